@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/session.h"
+#include "platform/progress.h"
+
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace kvl {
+
+enum BatchExit : int {
+    ExitOk = 0,
+    ExitFailed = 1,   // the operation failed or refused; its message was printed
+    ExitUsage = 2,    // the command line was wrong
+    ExitQuestion = 3, // a question met neither --yes nor --no
+};
+
+// Thrown by a command whose arguments are wrong.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a command gets to work with.
+struct BatchContext {
+    Session& Sess;
+    QStringList Args; // the command's own arguments
+    QTextStream& Out;
+    QTextStream& Err;
+
+    // Prints a result to stdout as JSON.
+    void PrintJson(const QJsonValue& value) const;
+    // A progress bar on stderr when it is a terminal, nothing otherwise.
+    Progress MakeProgress(const QString& label) const;
+
+    // "--name value" taken out of Args; empty when absent. Throws UsageError
+    // when the flag has no value.
+    std::optional<QString> TakeOption(const QString& name);
+    // "--name" taken out of Args.
+    bool TakeFlag(const QString& name);
+    // Throws UsageError unless Args is now empty.
+    void ExpectNoMoreArgs() const;
+};
+
+struct BatchCommand {
+    QString Name;
+    QString Usage;   // arguments, as in "--week W | --all"
+    QString Summary; // one line
+    bool NeedsProgramFolder = true;
+    std::function<int(BatchContext&)> Run;
+};
+
+class CommandRegistry {
+public:
+    void Add(BatchCommand command);
+    const BatchCommand* Find(const QString& name) const;
+    const std::map<QString, BatchCommand>& All() const { return commands_; }
+
+private:
+    std::map<QString, BatchCommand> commands_;
+};
+
+// Every command of kvlbatch. Each subsystem adds its commands in its own
+// Add...Commands function, called from here.
+const CommandRegistry& BatchCommands();
+
+void AddGeneralCommands(CommandRegistry& registry);
+
+// Runs kvlbatch with its arguments (without the program name) and returns
+// the exit status.
+int RunBatch(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+} // namespace kvl

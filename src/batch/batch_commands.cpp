@@ -1,0 +1,14 @@
+#include "batch/batch_command.h"
+
+namespace kvl {
+
+const CommandRegistry& BatchCommands() {
+    static const CommandRegistry registry = [] {
+        CommandRegistry r;
+        AddGeneralCommands(r);
+        return r;
+    }();
+    return registry;
+}
+
+} // namespace kvl

@@ -1,0 +1,174 @@
+#include "batch/batch_command.h"
+
+#include "platform/batch_prompter.h"
+#include "platform/program_folder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <unistd.h>
+
+namespace kvl {
+
+void BatchContext::PrintJson(const QJsonValue& value) const {
+    QJsonDocument doc;
+    if (value.isArray()) {
+        doc.setArray(value.toArray());
+    } else if (value.isObject()) {
+        doc.setObject(value.toObject());
+    } else {
+        // A bare value: wrapped so the output stays a JSON document.
+        doc.setObject(QJsonObject{{QStringLiteral("result"), value}});
+    }
+    Out << doc.toJson(QJsonDocument::Indented);
+    Out.flush();
+}
+
+Progress BatchContext::MakeProgress(const QString& label) const {
+    if (!isatty(STDERR_FILENO)) {
+        return Progress();
+    }
+    QTextStream& err = Err;
+    return Progress([&err, label](qint64 done, qint64 total, const QString&) {
+        constexpr int width = 40;
+        const int filled = total > 0 ? int(qMin<qint64>(width, done * width / total)) : 0;
+        err << '\r' << label << " [" << QString(filled, u'#') << QString(width - filled, u' ')
+            << "] " << done << '/' << total;
+        if (done >= total) {
+            err << '\n';
+        }
+        err.flush();
+    });
+}
+
+std::optional<QString> BatchContext::TakeOption(const QString& name) {
+    const qsizetype at = Args.indexOf(name);
+    if (at < 0) {
+        return std::nullopt;
+    }
+    if (at + 1 >= Args.size()) {
+        throw UsageError(QStringLiteral("%1 needs a value").arg(name).toStdString());
+    }
+    QString value = Args.at(at + 1);
+    Args.remove(at, 2);
+    return value;
+}
+
+bool BatchContext::TakeFlag(const QString& name) {
+    return Args.removeAll(name) > 0;
+}
+
+void BatchContext::ExpectNoMoreArgs() const {
+    if (!Args.isEmpty()) {
+        throw UsageError(
+            QStringLiteral("unexpected argument: %1").arg(Args.front()).toStdString());
+    }
+}
+
+void CommandRegistry::Add(BatchCommand command) {
+    const QString name = command.Name;
+    commands_.insert_or_assign(name, std::move(command));
+}
+
+const BatchCommand* CommandRegistry::Find(const QString& name) const {
+    auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+struct GlobalOptions {
+    QString Folder;
+    BatchAnswerPolicy Answers = BatchAnswerPolicy::Unset;
+    QString Command;
+    QStringList CommandArgs;
+};
+
+GlobalOptions ParseGlobal(const QStringList& arguments) {
+    GlobalOptions options;
+    qsizetype i = 0;
+    for (; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == QStringLiteral("--folder")) {
+            if (++i >= arguments.size() || arguments.at(i).isEmpty()) {
+                throw UsageError("--folder needs a folder");
+            }
+            options.Folder = arguments.at(i);
+        } else if (a == QStringLiteral("--yes") || a == QStringLiteral("--no")) {
+            const auto policy = a == QStringLiteral("--yes") ? BatchAnswerPolicy::Yes
+                                                             : BatchAnswerPolicy::No;
+            if (options.Answers != BatchAnswerPolicy::Unset && options.Answers != policy) {
+                throw UsageError("--yes and --no exclude each other");
+            }
+            options.Answers = policy;
+        } else if (a.startsWith(QStringLiteral("--"))) {
+            throw UsageError(QStringLiteral("unknown option %1").arg(a).toStdString());
+        } else {
+            break;
+        }
+    }
+    if (i >= arguments.size()) {
+        throw UsageError("no command given");
+    }
+    options.Command = arguments.at(i);
+    options.CommandArgs = arguments.mid(i + 1);
+    return options;
+}
+
+} // namespace
+
+int RunBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    GlobalOptions options;
+    try {
+        options = ParseGlobal(arguments);
+    } catch (const UsageError& e) {
+        err << "kvlbatch: " << e.what() << "\n"
+            << "usage: kvlbatch [--folder DIR] [--yes | --no] COMMAND ...  (kvlbatch help)\n";
+        return ExitUsage;
+    }
+    const BatchCommand* command = BatchCommands().Find(options.Command);
+    if (!command) {
+        err << "kvlbatch: unknown command " << options.Command << " (kvlbatch help)\n";
+        return ExitUsage;
+    }
+
+    const QString folder = ResolveProgramFolder(options.Folder);
+    if (command->NeedsProgramFolder) {
+        QString why;
+        if (!PrepareProgramFolder(folder, InstalledResourceFolder(), &why)) {
+            err << "kvlbatch: " << why << '\n';
+            return ExitFailed;
+        }
+    }
+
+    BatchPrompter prompter(options.Answers, err);
+    SystemClock clock;
+    StreamErrorPresenter presenter(err);
+    int endStatus = ExitOk;
+    ErrorReporter reporter(folder, clock, CurrentProgramInfo(), presenter, nullptr,
+                           [&endStatus] { endStatus = ExitFailed; });
+    SeededRandom random;
+    MemoryClipboard clipboard;
+    SilentSoundPlayer sound;
+    SystemProcessLauncher processes;
+    DesktopSecretStore secrets;
+    Services services{prompter, reporter, clock, random, clipboard, sound, processes, secrets};
+    Session session(services, folder);
+
+    BatchContext context{session, options.CommandArgs, out, err};
+    try {
+        const int status = command->Run(context);
+        out.flush();
+        return status;
+    } catch (const UsageError& e) {
+        err << "kvlbatch " << command->Name << ": " << e.what() << "\n"
+            << "usage: kvlbatch " << command->Name << ' ' << command->Usage << '\n';
+        return ExitUsage;
+    } catch (const QuestionUnanswered&) {
+        err << "kvlbatch: the question above needs an answer: run again with --yes or --no\n";
+        return ExitQuestion;
+    }
+}
+
+} // namespace kvl

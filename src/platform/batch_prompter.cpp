@@ -1,0 +1,31 @@
+#include "platform/batch_prompter.h"
+
+namespace kvl {
+
+void BatchPrompter::Print(const QString& title, const QString& text) {
+    err_ << title << ": " << text << '\n';
+    err_.flush();
+}
+
+Answer BatchPrompter::Ask(const Message& message) {
+    Print(message.Title, message.Text);
+    if (!message.IsQuestion()) {
+        return Answer::Ok;
+    }
+    switch (policy_) {
+    case BatchAnswerPolicy::Yes:
+        return message.Buttons == MessageButtons::OkCancel ? Answer::Ok : Answer::Yes;
+    case BatchAnswerPolicy::No:
+        return message.Buttons == MessageButtons::OkCancel ? Answer::Cancel : Answer::No;
+    case BatchAnswerPolicy::Unset:
+        break;
+    }
+    throw QuestionUnanswered(message);
+}
+
+std::optional<QString> BatchPrompter::Input(const InputRequest& request) {
+    Print(request.Title, request.Prompt);
+    return QString();
+}
+
+} // namespace kvl

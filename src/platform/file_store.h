@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace kvl {
+
+// Writes a whole file atomically: the bytes go to a file beside it, which
+// replaces the old one only when every byte is written. On failure the old
+// file is untouched and the error text says why.
+bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The same, for content produced piece by piece: `write` returns false to
+// abandon the save.
+bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write,
+                        QString* error = nullptr);
+
+// A file of fixed-length records, numbered from 1, read and written in place.
+// Every write is flushed at once.
+class RecordFile {
+public:
+    explicit RecordFile(int recordLength) : recordLength_(recordLength) {}
+
+    // Opens for reading and writing; creates the file when it is missing.
+    bool Open(const QString& path);
+    void Close() { file_.close(); }
+    bool IsOpen() const { return file_.isOpen(); }
+    QString Path() const { return file_.fileName(); }
+    QString ErrorText() const { return file_.errorString(); }
+
+    int RecordLength() const { return recordLength_; }
+    // Whole records in the file.
+    qint64 RecordCount() const;
+
+    // Empty when the record lies outside the file (or the number is below 1).
+    std::optional<QByteArray> Read(qint64 recordNumber);
+    // Writes one record (padded with zero bytes, never longer than a record);
+    // a record past the end extends the file. False on failure or a number
+    // below 1.
+    bool Write(qint64 recordNumber, const QByteArray& bytes);
+
+private:
+    int recordLength_;
+    QFile file_;
+};
+
+// The entry of `folder` whose name equals `name` without regard to case:
+// the exact spelling first, otherwise the first match in name order. Empty
+// when there is none, or when `name` is not a single plain file name.
+QString FindFileNoCase(const QString& folder, const QString& name);
+
+// True for a plain file name: one component, not "." or "..", no separator.
+bool IsPlainFileName(const QString& name);
+
+// True for a league folder name: exactly "DATA" followed by three digits.
+bool IsLeagueFolderName(const QString& name);
+
+} // namespace kvl

@@ -1,0 +1,108 @@
+#include "platform/ui/qt_prompter.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace kvl {
+namespace {
+
+QMessageBox::Icon ToQt(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton ToQt(Answer answer) {
+    switch (answer) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButtons ToQt(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer FromQt(int button, MessageButtons buttons) {
+    switch (button) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: break;
+    }
+    // Esc or the close box: Cancel where there is one, otherwise No or OK.
+    switch (buttons) {
+    case MessageButtons::Ok: return Answer::Ok;
+    case MessageButtons::YesNo: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+QString FilterText(const FileRequest& request) { return request.Filters.join(QStringLiteral(";;")); }
+
+QString SelectedFilter(const FileRequest& request) {
+    return request.FilterIndex >= 0 && request.FilterIndex < request.Filters.size()
+               ? request.Filters.at(request.FilterIndex)
+               : QString();
+}
+
+std::optional<QString> Chosen(const QString& path) {
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+} // namespace
+
+Answer QtPrompter::Ask(const Message& message) {
+    QMessageBox box(ToQt(message.Icon), message.Title, message.Text, ToQt(message.Buttons),
+                    Parent());
+    const Answer preselected = message.DefaultButton.value_or(
+        message.Buttons == MessageButtons::Ok || message.Buttons == MessageButtons::OkCancel
+            ? Answer::Ok
+            : Answer::Yes);
+    box.setDefaultButton(ToQt(preselected));
+    return FromQt(box.exec(), message.Buttons);
+}
+
+std::optional<QString> QtPrompter::Input(const InputRequest& request) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(Parent(), request.Title, request.Prompt,
+                                               QLineEdit::Normal, request.DefaultText, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+std::optional<QString> QtPrompter::OpenFile(const FileRequest& request) {
+    QString filter = SelectedFilter(request);
+    return Chosen(QFileDialog::getOpenFileName(Parent(), request.Title,
+                                               QDir(request.Folder).filePath(request.FileName),
+                                               FilterText(request), &filter));
+}
+
+std::optional<QString> QtPrompter::SaveFile(const FileRequest& request) {
+    QString filter = SelectedFilter(request);
+    return Chosen(QFileDialog::getSaveFileName(Parent(), request.Title,
+                                               QDir(request.Folder).filePath(request.FileName),
+                                               FilterText(request), &filter));
+}
+
+std::optional<QString> QtPrompter::ChooseFolder(const FileRequest& request) {
+    return Chosen(QFileDialog::getExistingDirectory(Parent(), request.Title, request.Folder));
+}
+
+} // namespace kvl
