@@ -59,7 +59,8 @@ int main(int argc, char* argv[]) {
     auto sound = kvl::MakeSystemSoundPlayer();
     kvl::SystemProcessLauncher processes;
     kvl::DesktopSecretStore secrets;
-    kvl::Services services{prompter, reporter, clock, random, clipboard, *sound, processes, secrets};
+    kvl::Services services{prompter,  reporter, clock,     random,
+                           clipboard, *sound,   processes, secrets};
     kvl::Session session(services, folder);
 
     kvl::MainWindow mainWindow(session);

@@ -56,14 +56,27 @@ struct BatchCommand {
     std::function<int(BatchContext&)> Run;
 };
 
+// One kind of record `kvlbatch dump KIND ...` prints as JSON; each
+// subsystem adds the kinds it owns.
+struct DumpKind {
+    QString Kind;
+    QString Usage; // arguments after the kind, as in "KEY"
+    QString Summary;
+    std::function<int(BatchContext&)> Run; // Args hold what follows the kind
+};
+
 class CommandRegistry {
 public:
     void Add(BatchCommand command);
+    void AddDump(DumpKind kind);
     const BatchCommand* Find(const QString& name) const;
+    const DumpKind* FindDump(const QString& kind) const;
     const std::map<QString, BatchCommand>& All() const { return commands_; }
+    const std::map<QString, DumpKind>& Dumps() const { return dumps_; }
 
 private:
     std::map<QString, BatchCommand> commands_;
+    std::map<QString, DumpKind> dumps_;
 };
 
 // Every command of kvlbatch. Each subsystem adds its commands in its own
@@ -71,6 +84,8 @@ private:
 const CommandRegistry& BatchCommands();
 
 void AddGeneralCommands(CommandRegistry& registry);
+void AddNflCommands(CommandRegistry& registry);
+void AddLeagueCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.

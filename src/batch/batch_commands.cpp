@@ -6,6 +6,8 @@ const CommandRegistry& BatchCommands() {
     static const CommandRegistry registry = [] {
         CommandRegistry r;
         AddGeneralCommands(r);
+        AddNflCommands(r);
+        AddLeagueCommands(r);
         return r;
     }();
     return registry;

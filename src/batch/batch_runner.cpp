@@ -61,14 +61,23 @@ bool BatchContext::TakeFlag(const QString& name) {
 
 void BatchContext::ExpectNoMoreArgs() const {
     if (!Args.isEmpty()) {
-        throw UsageError(
-            QStringLiteral("unexpected argument: %1").arg(Args.front()).toStdString());
+        throw UsageError(QStringLiteral("unexpected argument: %1").arg(Args.front()).toStdString());
     }
 }
 
 void CommandRegistry::Add(BatchCommand command) {
     const QString name = command.Name;
     commands_.insert_or_assign(name, std::move(command));
+}
+
+void CommandRegistry::AddDump(DumpKind kind) {
+    const QString name = kind.Kind;
+    dumps_.insert_or_assign(name, std::move(kind));
+}
+
+const DumpKind* CommandRegistry::FindDump(const QString& kind) const {
+    auto it = dumps_.find(kind);
+    return it == dumps_.end() ? nullptr : &it->second;
 }
 
 const BatchCommand* CommandRegistry::Find(const QString& name) const {
@@ -96,8 +105,8 @@ GlobalOptions ParseGlobal(const QStringList& arguments) {
             }
             options.Folder = arguments.at(i);
         } else if (a == QStringLiteral("--yes") || a == QStringLiteral("--no")) {
-            const auto policy = a == QStringLiteral("--yes") ? BatchAnswerPolicy::Yes
-                                                             : BatchAnswerPolicy::No;
+            const auto policy =
+                a == QStringLiteral("--yes") ? BatchAnswerPolicy::Yes : BatchAnswerPolicy::No;
             if (options.Answers != BatchAnswerPolicy::Unset && options.Answers != policy) {
                 throw UsageError("--yes and --no exclude each other");
             }

@@ -31,16 +31,41 @@ int Help(BatchContext& context) {
         }
         out << "\n      " << command.Summary << '\n';
     }
+    if (!BatchCommands().Dumps().empty()) {
+        out << "\nDump kinds (kvlbatch dump KIND ...):\n";
+        for (const auto& [name, kind] : BatchCommands().Dumps()) {
+            out << "  " << name << (kind.Usage.isEmpty() ? QString() : u' ' + kind.Usage)
+                << "\n      " << kind.Summary << '\n';
+        }
+    }
     out.flush();
     return ExitOk;
+}
+
+int Dump(BatchContext& context) {
+    if (context.Args.isEmpty()) {
+        throw UsageError("dump needs a kind (kvlbatch help lists them)");
+    }
+    const QString kind = context.Args.takeFirst();
+    const DumpKind* dump = BatchCommands().FindDump(kind);
+    if (!dump) {
+        throw UsageError(QStringLiteral("no dump kind %1").arg(kind).toStdString());
+    }
+    return dump->Run(context);
 }
 
 } // namespace
 
 void AddGeneralCommands(CommandRegistry& registry) {
-    registry.Add({QStringLiteral("version"), {}, QStringLiteral("the program's version, as JSON"),
-                  false, Version});
-    registry.Add({QStringLiteral("help"), {}, QStringLiteral("this list of commands"), false, Help});
+    registry.Add({QStringLiteral("version"),
+                  {},
+                  QStringLiteral("the program's version, as JSON"),
+                  false,
+                  Version});
+    registry.Add(
+        {QStringLiteral("help"), {}, QStringLiteral("this list of commands"), false, Help});
+    registry.Add({QStringLiteral("dump"), QStringLiteral("KIND ..."),
+                  QStringLiteral("a record or table as JSON (kinds below)"), true, Dump});
 }
 
 } // namespace kvl

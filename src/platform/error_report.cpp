@@ -19,39 +19,68 @@ const QString kDashLine = QStringLiteral("'") + QString(70, u'-');
 
 QString StandardErrorDescription(long number) {
     switch (number) {
-    case 3: return QStringLiteral("Return without GoSub");
-    case 5: return QStringLiteral("Invalid procedure call or argument");
-    case 6: return QStringLiteral("Overflow");
-    case 7: return QStringLiteral("Out of memory");
-    case 9: return QStringLiteral("Subscript out of range");
-    case 11: return QStringLiteral("Division by zero");
-    case 13: return QStringLiteral("Type mismatch");
-    case 52: return QStringLiteral("Bad file name or number");
-    case 53: return QStringLiteral("File not found");
-    case 54: return QStringLiteral("Bad file mode");
-    case 55: return QStringLiteral("File already open");
-    case 57: return QStringLiteral("Device I/O error");
-    case 58: return QStringLiteral("File already exists");
-    case 59: return QStringLiteral("Bad record length");
-    case 61: return QStringLiteral("Disk full");
-    case 62: return QStringLiteral("Input past end of file");
-    case 63: return QStringLiteral("Bad record number");
-    case 67: return QStringLiteral("Too many files");
-    case 68: return QStringLiteral("Device unavailable");
-    case 70: return QStringLiteral("Permission denied");
-    case 71: return QStringLiteral("Disk not ready");
-    case 75: return QStringLiteral("Path/File access error");
-    case 76: return QStringLiteral("Path not found");
-    case 91: return QStringLiteral("Object variable or With block variable not set");
-    case 94: return QStringLiteral("Invalid use of Null");
-    case 380: return QStringLiteral("Invalid property value");
-    case 481: return QStringLiteral("Invalid picture");
-    default: return QStringLiteral("Application-defined or object-defined error");
+    case 3:
+        return QStringLiteral("Return without GoSub");
+    case 5:
+        return QStringLiteral("Invalid procedure call or argument");
+    case 6:
+        return QStringLiteral("Overflow");
+    case 7:
+        return QStringLiteral("Out of memory");
+    case 9:
+        return QStringLiteral("Subscript out of range");
+    case 11:
+        return QStringLiteral("Division by zero");
+    case 13:
+        return QStringLiteral("Type mismatch");
+    case 52:
+        return QStringLiteral("Bad file name or number");
+    case 53:
+        return QStringLiteral("File not found");
+    case 54:
+        return QStringLiteral("Bad file mode");
+    case 55:
+        return QStringLiteral("File already open");
+    case 57:
+        return QStringLiteral("Device I/O error");
+    case 58:
+        return QStringLiteral("File already exists");
+    case 59:
+        return QStringLiteral("Bad record length");
+    case 61:
+        return QStringLiteral("Disk full");
+    case 62:
+        return QStringLiteral("Input past end of file");
+    case 63:
+        return QStringLiteral("Bad record number");
+    case 67:
+        return QStringLiteral("Too many files");
+    case 68:
+        return QStringLiteral("Device unavailable");
+    case 70:
+        return QStringLiteral("Permission denied");
+    case 71:
+        return QStringLiteral("Disk not ready");
+    case 75:
+        return QStringLiteral("Path/File access error");
+    case 76:
+        return QStringLiteral("Path not found");
+    case 91:
+        return QStringLiteral("Object variable or With block variable not set");
+    case 94:
+        return QStringLiteral("Invalid use of Null");
+    case 380:
+        return QStringLiteral("Invalid property value");
+    case 481:
+        return QStringLiteral("Invalid picture");
+    default:
+        return QStringLiteral("Application-defined or object-defined error");
     }
 }
 
 QString VersionText(int major, int minor, int revision) {
-    return VersionText(major, minor) + u'.' + QStringLiteral("%1").arg(revision, 4, 10, QChar(u'0'));
+    return VersionText(major, minor) + u'.' +
+           QStringLiteral("%1").arg(revision, 4, 10, QChar(u'0'));
 }
 
 QString VersionText(int major, int minor) {
@@ -157,7 +186,9 @@ ErrorReporter::ErrorReporter(QString programFolder, const Clock& clock, ProgramI
     : programFolder_(std::move(programFolder)), clock_(clock), program_(std::move(program)),
       presenter_(presenter), clipboard_(clipboard), endProgram_(std::move(endProgram)) {}
 
-QString ErrorReporter::LogPath() const { return programFolder_ + u'/' + QLatin1String(kErrorLogName); }
+QString ErrorReporter::LogPath() const {
+    return programFolder_ + u'/' + QLatin1String(kErrorLogName);
+}
 
 void ErrorReporter::Report(ErrorReport report) {
     // A failure while a report is being shown is not reported again.

@@ -36,7 +36,7 @@ QString StandardErrorDescription(long number);
 // What the program is, as the error report names it.
 struct ProgramInfo {
     QString Title;
-    QString Version;     // "#0." "00." "0000"
+    QString Version; // "#0." "00." "0000"
     QString FileTime;
     QString ProgramPath; // full path of the running program
     QString OperatingSystem;

@@ -43,7 +43,9 @@ bool RecordFile::Open(const QString& path) {
     return file_.open(QIODevice::ReadWrite);
 }
 
-qint64 RecordFile::RecordCount() const { return file_.size() / recordLength_; }
+qint64 RecordFile::RecordCount() const {
+    return file_.size() / recordLength_;
+}
 
 std::optional<QByteArray> RecordFile::Read(qint64 recordNumber) {
     if (recordNumber < 1 || recordNumber > RecordCount()) {

@@ -11,10 +11,10 @@ namespace kvl {
 // server on loopback behind the real implementations or a double in front.
 
 struct HttpResponse {
-    bool Ok = false;       // the transfer completed
-    int Status = 0;        // HTTP status code
+    bool Ok = false; // the transfer completed
+    int Status = 0;  // HTTP status code
     QByteArray Body;
-    QString Error;         // why not, when !Ok
+    QString Error; // why not, when !Ok
 };
 
 class HttpClient {

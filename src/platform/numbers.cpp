@@ -6,7 +6,9 @@
 namespace kvl {
 namespace {
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 
 QString WithThousands(uint64_t whole) {
     QString digits = QString::number(whole);
@@ -59,7 +61,9 @@ double Val(QStringView text) {
     return value;
 }
 
-int64_t RoundHalfAway(double value) { return static_cast<int64_t>(std::llround(value)); }
+int64_t RoundHalfAway(double value) {
+    return static_cast<int64_t>(std::llround(value));
+}
 
 int32_t ValInt(QStringView text) {
     const double v = Val(text);
@@ -85,11 +89,11 @@ QString Str(double n) {
 
 QString FormatMoneyHundredths(int64_t hundredths) {
     const bool negative = hundredths < 0;
-    const uint64_t magnitude =
-        negative ? uint64_t(0) - static_cast<uint64_t>(hundredths) : static_cast<uint64_t>(hundredths);
+    const uint64_t magnitude = negative ? uint64_t(0) - static_cast<uint64_t>(hundredths)
+                                        : static_cast<uint64_t>(hundredths);
     const QString cents = QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar(u'0'));
-    return (negative ? QStringLiteral("-$") : QStringLiteral("$")) + WithThousands(magnitude / 100) +
-           u'.' + cents;
+    return (negative ? QStringLiteral("-$") : QStringLiteral("$")) +
+           WithThousands(magnitude / 100) + u'.' + cents;
 }
 
 QString FormatMoneyCurrency(int64_t tenThousandths) {

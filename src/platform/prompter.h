@@ -32,10 +32,10 @@ struct InputRequest {
 
 struct FileRequest {
     QString Title;
-    QString Folder;        // where the dialog starts
-    QString FileName;      // suggested name
-    QStringList Filters;   // "Text files (*.txt)"
-    int FilterIndex = 0;   // preselected filter, from 0
+    QString Folder;      // where the dialog starts
+    QString FileName;    // suggested name
+    QStringList Filters; // "Text files (*.txt)"
+    int FilterIndex = 0; // preselected filter, from 0
 };
 
 // Every message box, question, input box and file dialog goes through this.

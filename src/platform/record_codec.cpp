@@ -8,8 +8,8 @@ namespace kvl {
 namespace {
 
 [[noreturn]] void OutOfRecord(int offset, int width, qsizetype length) {
-    std::fprintf(stderr, "record field at %d (+%d) outside a record of %lld bytes\n", offset,
-                 width, static_cast<long long>(length));
+    std::fprintf(stderr, "record field at %d (+%d) outside a record of %lld bytes\n", offset, width,
+                 static_cast<long long>(length));
     std::abort();
 }
 
@@ -68,9 +68,15 @@ char* RecordWriter::At(int offset, int width) {
     return bytes_.data() + offset;
 }
 
-void RecordWriter::PutInt16(int offset, int16_t value) { StoreLittleEndian(At(offset, 2), value); }
-void RecordWriter::PutInt32(int offset, int32_t value) { StoreLittleEndian(At(offset, 4), value); }
-void RecordWriter::PutInt64(int offset, int64_t value) { StoreLittleEndian(At(offset, 8), value); }
+void RecordWriter::PutInt16(int offset, int16_t value) {
+    StoreLittleEndian(At(offset, 2), value);
+}
+void RecordWriter::PutInt32(int offset, int32_t value) {
+    StoreLittleEndian(At(offset, 4), value);
+}
+void RecordWriter::PutInt64(int offset, int64_t value) {
+    StoreLittleEndian(At(offset, 8), value);
+}
 
 void RecordWriter::PutText(int offset, int width, QStringView text) {
     const QByteArray encoded = EncodeFixedText(text, width);
@@ -91,9 +97,15 @@ const char* RecordReader::At(int offset, int width) const {
     return bytes_.data() + offset;
 }
 
-int16_t RecordReader::Int16(int offset) const { return LoadLittleEndian<int16_t>(At(offset, 2)); }
-int32_t RecordReader::Int32(int offset) const { return LoadLittleEndian<int32_t>(At(offset, 4)); }
-int64_t RecordReader::Int64(int offset) const { return LoadLittleEndian<int64_t>(At(offset, 8)); }
+int16_t RecordReader::Int16(int offset) const {
+    return LoadLittleEndian<int16_t>(At(offset, 2));
+}
+int32_t RecordReader::Int32(int offset) const {
+    return LoadLittleEndian<int32_t>(At(offset, 4));
+}
+int64_t RecordReader::Int64(int offset) const {
+    return LoadLittleEndian<int64_t>(At(offset, 8));
+}
 
 QString RecordReader::Text(int offset, int width, TrimMode trim) const {
     return DecodeFixedText(QByteArrayView(At(offset, width), width), trim);

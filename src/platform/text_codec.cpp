@@ -25,7 +25,9 @@ char EncodeOne(char16_t c) {
 }
 
 // Records never written hold zero bytes; they read as blanks.
-bool IsPad(QChar c) { return c == u' ' || c == u'\0'; }
+bool IsPad(QChar c) {
+    return c == u' ' || c == u'\0';
+}
 
 } // namespace
 

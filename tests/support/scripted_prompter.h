@@ -32,8 +32,12 @@ public:
 
     Answer Ask(const Message& message) override;
     std::optional<QString> Input(const InputRequest& request) override;
-    std::optional<QString> OpenFile(const FileRequest& request) override { return NextFile(request); }
-    std::optional<QString> SaveFile(const FileRequest& request) override { return NextFile(request); }
+    std::optional<QString> OpenFile(const FileRequest& request) override {
+        return NextFile(request);
+    }
+    std::optional<QString> SaveFile(const FileRequest& request) override {
+        return NextFile(request);
+    }
     std::optional<QString> ChooseFolder(const FileRequest& request) override {
         return NextFile(request);
     }

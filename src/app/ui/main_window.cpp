@@ -14,6 +14,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     resize(960, 640);
 }
 
-void MainWindow::ShowLeagueStatus(const QString& text) { leagueStatus_->setText(text); }
+void MainWindow::ShowLeagueStatus(const QString& text) {
+    leagueStatus_->setText(text);
+}
 
 } // namespace kvl
