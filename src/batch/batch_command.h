@@ -90,5 +90,8 @@ void AddLeagueCommands(CommandRegistry& registry);
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.
 int RunBatch(const QStringList& arguments, QTextStream& out, QTextStream& err);
+// The same with a given set of commands.
+int RunBatch(const CommandRegistry& commands, const QStringList& arguments, QTextStream& out,
+             QTextStream& err);
 
 } // namespace kvl

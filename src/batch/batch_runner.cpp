@@ -87,6 +87,20 @@ const BatchCommand* CommandRegistry::Find(const QString& name) const {
 
 namespace {
 
+class CountingErrorSink : public ErrorSink {
+public:
+    explicit CountingErrorSink(ErrorSink& inner) : inner_(inner) {}
+    void Report(ErrorReport report) override {
+        ++count_;
+        inner_.Report(std::move(report));
+    }
+    int Count() const { return count_; }
+
+private:
+    ErrorSink& inner_;
+    int count_ = 0;
+};
+
 struct GlobalOptions {
     QString Folder;
     BatchAnswerPolicy Answers = BatchAnswerPolicy::Unset;
@@ -128,6 +142,11 @@ GlobalOptions ParseGlobal(const QStringList& arguments) {
 } // namespace
 
 int RunBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    return RunBatch(BatchCommands(), arguments, out, err);
+}
+
+int RunBatch(const CommandRegistry& commands, const QStringList& arguments, QTextStream& out,
+             QTextStream& err) {
     GlobalOptions options;
     try {
         options = ParseGlobal(arguments);
@@ -136,7 +155,7 @@ int RunBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             << "usage: kvlbatch [--folder DIR] [--yes | --no] COMMAND ...  (kvlbatch help)\n";
         return ExitUsage;
     }
-    const BatchCommand* command = BatchCommands().Find(options.Command);
+    const BatchCommand* command = commands.Find(options.Command);
     if (!command) {
         err << "kvlbatch: unknown command " << options.Command << " (kvlbatch help)\n";
         return ExitUsage;
@@ -154,22 +173,23 @@ int RunBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     BatchPrompter prompter(options.Answers, err);
     SystemClock clock;
     StreamErrorPresenter presenter(err);
-    int endStatus = ExitOk;
-    ErrorReporter reporter(folder, clock, CurrentProgramInfo(), presenter, nullptr,
-                           [&endStatus] { endStatus = ExitFailed; });
+    ErrorReporter reporter(folder, clock, CurrentProgramInfo(), presenter, nullptr, {});
+    CountingErrorSink errors(reporter);
     SeededRandom random;
     MemoryClipboard clipboard;
     SilentSoundPlayer sound;
     SystemProcessLauncher processes;
     DesktopSecretStore secrets;
-    Services services{prompter, reporter, clock, random, clipboard, sound, processes, secrets};
+    Services services{prompter, errors, clock, random, clipboard, sound, processes, secrets};
     Session session(services, folder);
 
     BatchContext context{session, options.CommandArgs, out, err};
     try {
         const int status = command->Run(context);
         out.flush();
-        return status;
+        // An unexpected failure on the way means the command did not wholly
+        // succeed, whatever it went on to do.
+        return status == ExitOk && errors.Count() > 0 ? ExitFailed : status;
     } catch (const UsageError& e) {
         err << "kvlbatch " << command->Name << ": " << e.what() << "\n"
             << "usage: kvlbatch " << command->Name << ' ' << command->Usage << '\n';

@@ -1,0 +1,148 @@
+#include "batch/batch_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace kvl {
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run RunProgram(const QStringList& arguments) {
+    QProcess p;
+    p.start(QStringLiteral(KVLBATCH_PATH), arguments);
+    p.closeWriteChannel(); // kvlbatch never waits for input
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+TEST(Kvlbatch, VersionPrintsJson) {
+    const Run r = RunProgram({QStringLiteral("version")});
+    EXPECT_EQ(r.status, 0);
+    const QJsonObject json = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(json.value(QStringLiteral("program")).toString(), QStringLiteral("kvlbatch"));
+    EXPECT_TRUE(json.value(QStringLiteral("version"))
+                    .toString()
+                    .contains(QRegularExpression(QStringLiteral(R"(^\d+\.\d\d\.\d{4}$)"))));
+}
+
+TEST(Kvlbatch, UsageErrorsExitWithTwo) {
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("no-such-command")},
+        {QStringLiteral("--yes"), QStringLiteral("--no"), QStringLiteral("version")},
+        {QStringLiteral("--folder")},
+        {QStringLiteral("--colour"), QStringLiteral("version")},
+        {QStringLiteral("version"), QStringLiteral("extra")},
+        {QStringLiteral("dump"), QStringLiteral("no-such-kind")},
+    };
+    for (const QStringList& args : cases) {
+        const Run r = RunProgram(args);
+        EXPECT_EQ(r.status, 2) << args.join(u' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty()) << args.join(u' ').toStdString();
+    }
+}
+
+TEST(Kvlbatch, HelpListsTheCommands) {
+    const Run r = RunProgram({QStringLiteral("help")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.contains("version"));
+    EXPECT_TRUE(r.out.contains("--yes"));
+}
+
+TEST(Kvlbatch, FolderGetsItsResourceFiles) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("program"));
+    const Run r = RunProgram({QStringLiteral("--folder"), folder, QStringLiteral("dump"),
+                              QStringLiteral("no-such-kind")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/sounds/ohoh.wav")));
+}
+
+// A command that asks before it writes, as every command does.
+CommandRegistry QuestionCommands(const QString& marker) {
+    CommandRegistry registry;
+    registry.Add({QStringLiteral("erase"),
+                  {},
+                  QStringLiteral("asks, then writes"),
+                  true,
+                  [marker](BatchContext& c) {
+                      if (!c.Sess.Prompts().Confirm(QStringLiteral("Erase everything?"),
+                                                    QStringLiteral("Erase"), true)) {
+                          c.Sess.Prompts().Show(QStringLiteral("Nothing erased."),
+                                                QStringLiteral("Erase"));
+                          return int(ExitFailed);
+                      }
+                      QFile f(marker);
+                      return f.open(QIODevice::WriteOnly) ? int(ExitOk) : int(ExitFailed);
+                  }});
+    registry.Add({QStringLiteral("fail"),
+                  {},
+                  QStringLiteral("meets an unexpected failure"),
+                  true,
+                  [](BatchContext& c) {
+                      ErrMsg(c.Sess.Errors(), QStringLiteral("Test"), ErrDeviceIo);
+                      return int(ExitOk);
+                  }});
+    return registry;
+}
+
+struct InProcess {
+    int status;
+    QString out;
+    QString err;
+};
+
+InProcess RunInProcess(const CommandRegistry& registry, const QStringList& arguments) {
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const int status = RunBatch(registry, arguments, outStream, errStream);
+    return {status, out, err};
+}
+
+TEST(Kvlbatch, AQuestionWithoutAnAnswerStopsBeforeAnyChange) {
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("erased"));
+    const CommandRegistry registry = QuestionCommands(marker);
+    const QStringList folder{QStringLiteral("--folder"), dir.path()};
+
+    const InProcess unanswered = RunInProcess(registry, folder + QStringList{u"erase"_qs});
+    EXPECT_EQ(unanswered.status, 3);
+    EXPECT_TRUE(unanswered.err.contains(QStringLiteral("Erase: Erase everything?")));
+    EXPECT_FALSE(QFile::exists(marker));
+
+    const InProcess no =
+        RunInProcess(registry, QStringList{u"--no"_qs} + folder + QStringList{u"erase"_qs});
+    EXPECT_EQ(no.status, 1);
+    EXPECT_TRUE(no.err.contains(QStringLiteral("Erase: Nothing erased.")));
+    EXPECT_FALSE(QFile::exists(marker));
+
+    const InProcess yes = RunInProcess(registry, folder + QStringList{u"--yes"_qs, u"erase"_qs});
+    EXPECT_EQ(yes.status, 0);
+    EXPECT_TRUE(QFile::exists(marker));
+}
+
+TEST(Kvlbatch, AnUnexpectedFailureIsLoggedAndFailsTheCommand) {
+    QTemporaryDir dir;
+    const CommandRegistry registry = QuestionCommands(dir.filePath(QStringLiteral("x")));
+    const InProcess r = RunInProcess(registry, {u"--folder"_qs, dir.path(), u"fail"_qs});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Error Description: \nDevice I/O error")));
+    QFile log(dir.filePath(QStringLiteral("Error.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Module: \tTest\r\n"));
+}
+
+} // namespace
+} // namespace kvl

@@ -1,0 +1,144 @@
+#include "platform/file_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kvl {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(SaveFileAtomically, ReplacesTheWholeFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("KVLW.INI"));
+    WriteFile(path, "old contents that are longer");
+    ASSERT_TRUE(SaveFileAtomically(path, QByteArray("new")));
+    EXPECT_EQ(ReadAll(path), QByteArray("new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(SaveFileAtomically, AnAbandonedWriteLeavesTheOldFileIntact) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("KVLTRANS.DAT"));
+    WriteFile(path, "the old transactions");
+    QString error;
+    const bool saved = SaveFileAtomically(
+        path,
+        [](QIODevice& out) {
+            out.write("half of the new");
+            return false;
+        },
+        &error);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadAll(path), QByteArray("the old transactions"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// A disk that fills up mid-write: the child process may write at most 4 KiB
+// per file, and tries to save 64 KiB over the old file.
+TEST(SaveFileAtomically, AFullDiskLeavesTheOldFileIntact) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("backup.zip"));
+    WriteFile(path, "the old backup");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool saved = SaveFileAtomically(path, QByteArray(64 * 1024, 'x'));
+        _exit(saved ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success on a full disk";
+    EXPECT_EQ(ReadAll(path), QByteArray("the old backup"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(RecordFile, ReadsAndWritesRecordsInPlace) {
+    QTemporaryDir dir;
+    RecordFile file(8);
+    ASSERT_TRUE(file.Open(dir.filePath(QStringLiteral("KVLTEAM.DAT"))));
+    EXPECT_EQ(file.RecordCount(), 0);
+    EXPECT_FALSE(file.Read(1));
+
+    ASSERT_TRUE(file.Write(1, "AAAAAAAA"));
+    ASSERT_TRUE(file.Write(3, "CCC")); // short records are padded, the gap is zero-filled
+    EXPECT_EQ(file.RecordCount(), 3);
+    EXPECT_EQ(*file.Read(1), QByteArray("AAAAAAAA"));
+    EXPECT_EQ(*file.Read(2), QByteArray(8, '\0'));
+    EXPECT_EQ(*file.Read(3), QByteArray("CCC\0\0\0\0\0", 8));
+
+    ASSERT_TRUE(file.Write(1, "BBBBBBBB"));
+    EXPECT_EQ(*file.Read(1), QByteArray("BBBBBBBB"));
+    // Written records are on disk at once.
+    EXPECT_EQ(ReadAll(file.Path()).left(8), QByteArray("BBBBBBBB"));
+
+    EXPECT_FALSE(file.Read(0));
+    EXPECT_FALSE(file.Read(4));
+    EXPECT_FALSE(file.Read(-1));
+    EXPECT_FALSE(file.Write(0, "X"));
+    EXPECT_FALSE(file.Write(1, "123456789")); // longer than a record
+    EXPECT_EQ(file.RecordCount(), 3);
+}
+
+TEST(RecordFile, AShortTailIsNoRecord) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("short.dat"));
+    WriteFile(path, "12345678abc");
+    RecordFile file(8);
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.RecordCount(), 1);
+    EXPECT_FALSE(file.Read(2));
+}
+
+TEST(FindFileNoCase, FindsSuppliedFilesWhateverTheirCase) {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("players.nfl")), "x");
+    WriteFile(dir.filePath(QStringLiteral("22WK01CO.TXT")), "x");
+    EXPECT_EQ(FindFileNoCase(dir.path(), QStringLiteral("PLAYERS.NFL")),
+              dir.filePath(QStringLiteral("players.nfl")));
+    EXPECT_EQ(FindFileNoCase(dir.path(), QStringLiteral("22wk01co.txt")),
+              dir.filePath(QStringLiteral("22WK01CO.TXT")));
+    EXPECT_EQ(FindFileNoCase(dir.path(), QStringLiteral("DEFENSE.NFL")), QString());
+    // Names from outside never reach beyond the folder.
+    EXPECT_EQ(FindFileNoCase(dir.path(), QStringLiteral("../players.nfl")), QString());
+    EXPECT_EQ(FindFileNoCase(dir.path(), QStringLiteral("..")), QString());
+}
+
+TEST(LeagueFolderName, IsExactlyDataAndThreeDigits) {
+    const struct {
+        const char* name;
+        bool valid;
+    } cases[] = {{"DATA001", true},   {"DATA999", true},    {"DATA01", false},
+                 {"DATA0001", false}, {"data001", false},   {"../DATA001", false},
+                 {"DATA001/", false}, {"DATA00a", false},   {"", false},
+                 {"..", false},       {"DATA001\n", false}, {" DATA001", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsLeagueFolderName(QString::fromLatin1(c.name)), c.valid) << c.name;
+    }
+}
+
+} // namespace
+} // namespace kvl
