@@ -102,7 +102,8 @@ QString FindFileNoCase(const QString& folder, const QString& name) {
 }
 
 bool IsLeagueFolderName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^DATA[0-9]{3}$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("DATA[0-9]{3}")));
     return pattern.match(name).hasMatch();
 }
 

@@ -11,14 +11,19 @@
 namespace kvl {
 namespace {
 
-struct Run {
+struct ProgramRun {
     int status = -1;
     QByteArray out;
     QByteArray err;
 };
 
-Run RunProgram(const QStringList& arguments) {
+ProgramRun RunProgram(const QStringList& arguments) {
+    // Commands that need a program folder never fall back on the user's own.
+    static QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVELLA_HOME"), home.path());
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(KVLBATCH_PATH), arguments);
     p.closeWriteChannel(); // kvlbatch never waits for input
     EXPECT_TRUE(p.waitForFinished(30000));
@@ -26,7 +31,7 @@ Run RunProgram(const QStringList& arguments) {
 }
 
 TEST(Kvlbatch, VersionPrintsJson) {
-    const Run r = RunProgram({QStringLiteral("version")});
+    const ProgramRun r = RunProgram({QStringLiteral("version")});
     EXPECT_EQ(r.status, 0);
     const QJsonObject json = QJsonDocument::fromJson(r.out).object();
     EXPECT_EQ(json.value(QStringLiteral("program")).toString(), QStringLiteral("kvlbatch"));
@@ -46,14 +51,14 @@ TEST(Kvlbatch, UsageErrorsExitWithTwo) {
         {QStringLiteral("dump"), QStringLiteral("no-such-kind")},
     };
     for (const QStringList& args : cases) {
-        const Run r = RunProgram(args);
+        const ProgramRun r = RunProgram(args);
         EXPECT_EQ(r.status, 2) << args.join(u' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty()) << args.join(u' ').toStdString();
     }
 }
 
 TEST(Kvlbatch, HelpListsTheCommands) {
-    const Run r = RunProgram({QStringLiteral("help")});
+    const ProgramRun r = RunProgram({QStringLiteral("help")});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.contains("version"));
     EXPECT_TRUE(r.out.contains("--yes"));
@@ -62,7 +67,7 @@ TEST(Kvlbatch, HelpListsTheCommands) {
 TEST(Kvlbatch, FolderGetsItsResourceFiles) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("program"));
-    const Run r = RunProgram({QStringLiteral("--folder"), folder, QStringLiteral("dump"),
+    const ProgramRun r = RunProgram({QStringLiteral("--folder"), folder, QStringLiteral("dump"),
                               QStringLiteral("no-such-kind")});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/sounds/ohoh.wav")));

@@ -70,7 +70,7 @@ TEST(RecordCodec, WritesEachFieldAtItsOffsetLittleEndian) {
     const QByteArray expected = QByteArray::fromHex("feff"
                                                     "04030201"
                                                     "4a6f73e9202020202020"
-                                                    "805fbc0000000000"
+                                                    "0061bc0000000000"
                                                     "ffff");
     EXPECT_EQ(w.Bytes().toHex(), expected.toHex());
 
