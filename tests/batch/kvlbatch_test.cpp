@@ -68,7 +68,7 @@ TEST(Kvlbatch, FolderGetsItsResourceFiles) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("program"));
     const ProgramRun r = RunProgram({QStringLiteral("--folder"), folder, QStringLiteral("dump"),
-                              QStringLiteral("no-such-kind")});
+                                     QStringLiteral("no-such-kind")});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/sounds/ohoh.wav")));
 }
