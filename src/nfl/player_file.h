@@ -1,0 +1,139 @@
+#pragma once
+
+#include "nfl/player_record.h"
+#include "platform/file_store.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kvl {
+
+class Session;
+
+inline constexpr const char* PlayerFileName = "NFLROSTR.DAT";
+
+// The actions of PlayerAccess.
+enum PlayerAction : int {
+    AddPlayer = 2,
+    UpdatePlayer = 3,
+    DeletePlayer = 4,
+    ReadPlayer = 5,
+    ReadNextPlayer = 6,
+    FindPlayer = 9,
+    ReadFirstPlayer = 12,
+};
+
+// Status values of PlayerAccess; an unexpected failure is 200 + its number.
+inline constexpr int StatusDone = 0;
+inline constexpr int StatusNotFound = 4;
+inline constexpr int StatusUnknownAction = 99;
+inline constexpr int StatusFailure = 200;
+
+// The columns of the index, numbered as callers name them.
+enum PlayerColumn : int {
+    ColumnRecordKey = 1,
+    ColumnPlayerId = 2,
+    ColumnPlayerName = 3,
+    ColumnNflTeam = 4,
+    ColumnPosition = 5,
+};
+
+struct PlayerIndexEntry {
+    QString RecordKey;
+    QString PlayerId;
+    QString PlayerName;
+    QString NflTeam;
+    QString Position;
+    int RecordNumber = 0;
+
+    const QString& Column(int column) const;
+};
+
+inline constexpr const char* NoUniqueKeysMessage =
+    "There are no unique keys left. Only 9,999 players can be in the file at one time!";
+
+// NFLROSTR.DAT while it is open: the file, the in-memory PlayerIndex in
+// ascending RecordKey order, the used-slot table, NextRecord, and the shared
+// record buffer, key, column and status through which every caller reads and
+// writes players with PlayerAccess.
+class PlayerFile {
+public:
+    explicit PlayerFile(Session& session);
+
+    // What opening does when the file does not exist yet: the initial load
+    // of the master rosters, run with the file created and empty.
+    using FirstRunLoad = std::function<void(PlayerFile&)>;
+
+    // Opens the file in the program folder (creating it on first run),
+    // upgrades it, builds the index and reads NextRecord. False when it could
+    // not be opened; the failure has been reported and the file is closed.
+    bool OpenNFLFile(const FirstRunLoad& firstRunLoad = {});
+    void Close();
+    bool IsOpen() const { return open_; }
+    QString Path() const;
+
+    // The single access routine: acts on Buffer with Key and Column and sets
+    // Status, which it also returns.
+    int PlayerAccess(int action);
+
+    PlayerRecord Buffer;
+    QString Key;
+    int Column = ColumnRecordKey;
+    int Status = StatusDone;
+    // Suspends index maintenance for adds and updates during a bulk run;
+    // the caller reopens the file afterwards, which rebuilds the index.
+    bool SuspendIndex = false;
+
+    int NextRecord() const { return nextRecord_; }
+    const std::vector<PlayerIndexEntry>& PlayerIndex() const { return index_; }
+    bool SlotUsed(int recordNumber) const;
+
+    // Helpers that leave Buffer, Key, Column and the current position alone.
+    // A record read by number, whatever its content; empty past the file's
+    // end or outside 1..9999.
+    std::optional<PlayerRecord> ReadRecordAt(int recordNumber);
+    // The first index entry whose column equals `key` (trailing blanks
+    // ignored), from position `from`; -1 when there is none.
+    int FindEntry(int column, const QString& key, int from = 0) const;
+    // The index position of a record number; -1 when it is not indexed.
+    int EntryOfRecord(int recordNumber) const;
+
+    // Bulk load: forgets every entry and slot, then writes records at given
+    // numbers in ascending order and indexes them, and finally sets the
+    // header. Records beyond the new NextRecord are left as they are.
+    void ResetIndex();
+    bool StoreNewRecord(int recordNumber, PlayerRecord& record);
+    bool WriteNextRecord(int nextRecord);
+
+private:
+    bool OpenExisting();
+    bool CreateNew();
+    void UpgradeTeamUnits();
+    void BuildIndex();
+    bool WriteRecord(int recordNumber, const PlayerRecord& record);
+    void InsertEntry(const PlayerRecord& record, int recordNumber);
+    int Add();
+    int Update();
+    int Delete();
+    int Read(bool prefix);
+    int ReadNext();
+    int ReadFirst();
+    int LoadCurrent();
+
+    Session& session_;
+    RecordFile file_{PlayerRecordLength};
+    bool open_ = false;
+    int nextRecord_ = FirstPlayerRecord;
+    std::vector<PlayerIndexEntry> index_;
+    std::vector<bool> used_ = std::vector<bool>(LastPlayerRecord + 1, false);
+    int current_ = -1;
+};
+
+PlayerIndexEntry MakeIndexEntry(const PlayerRecord& record, int recordNumber);
+// A key is blank when it holds only blanks (or the zero bytes of a file
+// extended past its end).
+bool IsBlankKey(const QString& key);
+
+} // namespace kvl
