@@ -301,6 +301,9 @@ bool League::ReadLeagueOptions() {
             repaired = true;
         }
         LeagueOptions options = DecodeLeagueOptions(*bytes);
+        if (repaired) {
+            options.SalaryCapAmount = 0;
+        }
         const QString key = FtpPasswordKey(FolderPath());
         SecretStore& secrets = session_.Svc().Secrets;
         if (!options.FtpPassword.isEmpty()) {

@@ -56,6 +56,8 @@ public:
 
     bool ReadLeagueOptions();
     bool WriteLeagueOptions();
+    // True when options, schedule and draft in memory came from the file.
+    bool MemoryRecordsRead() const { return loaded_[0] && loaded_[1] && loaded_[2]; }
 
     LeagueOptions Options;
     LeagueSchedule Schedule;
