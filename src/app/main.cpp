@@ -1,10 +1,13 @@
+#include "app/program_settings.h"
 #include "app/session.h"
+#include "app/ui/error_dialog.h"
 #include "app/ui/main_window.h"
 #include "platform/program_folder.h"
 #include "platform/ui/qt_prompter.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPalette>
 #include <QTextStream>
 
 #include <cstdio>
@@ -16,6 +19,11 @@ bool HaveDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Settings keep colours as 0x00BBGGRR.
+int64_t ToColourValue(const QColor& c) {
+    return int64_t(c.red()) | (int64_t(c.green()) << 8) | (int64_t(c.blue()) << 16);
 }
 
 QString FolderArgument(int argc, char* argv[]) {
@@ -51,7 +59,7 @@ int main(int argc, char* argv[]) {
     kvl::MainWindow* window = nullptr;
     kvl::QtPrompter prompter([&window]() -> QWidget* { return window; });
     kvl::SystemClock clock;
-    kvl::StreamErrorPresenter presenter(err);
+    kvl::DialogErrorPresenter presenter;
     kvl::SystemClipboard clipboard;
     kvl::ErrorReporter reporter(folder, clock, kvl::CurrentProgramInfo(), presenter, &clipboard,
                                 [] { std::exit(1); });
@@ -62,9 +70,19 @@ int main(int argc, char* argv[]) {
     kvl::Services services{prompter,  reporter, clock,     random,
                            clipboard, *sound,   processes, secrets};
     kvl::Session session(services, folder);
+    presenter.Attach(session);
+
+    kvl::EnsureSettingsFile(session);
+    const QPalette palette = QApplication::palette();
+    kvl::ReadIni(session, {ToColourValue(palette.color(QPalette::Base)),
+                           ToColourValue(palette.color(QPalette::Text))});
 
     kvl::MainWindow mainWindow(session);
     window = &mainWindow;
     mainWindow.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (session.Settings.WasRead) {
+        kvl::WriteIni(session);
+    }
+    return status;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/program_settings.h"
 #include "platform/services.h"
 
 #include <QString>
@@ -37,6 +38,7 @@ public:
     QStringList LeagueNames;
     bool DataChanged = false;
     QString MessageTitle = QString::fromLatin1(ProductTitle);
+    ProgramSettings Settings;
 };
 
 } // namespace kvl

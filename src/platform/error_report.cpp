@@ -129,6 +129,23 @@ QString ErrorReportText(const ErrorReport& r) {
     return lines.join(kCrLf);
 }
 
+QString ShortenPath(const QString& path, int width) {
+    if (path.size() <= width) {
+        return path;
+    }
+    const QString head = path.left(3) + QStringLiteral(".../");
+    const int room = width - int(head.size());
+    if (room <= 0) {
+        return path.left(width);
+    }
+    QString tail = path.right(room);
+    const qsizetype boundary = tail.indexOf(u'/');
+    if (boundary >= 0 && boundary + 1 < tail.size()) {
+        tail = tail.mid(boundary + 1);
+    }
+    return head + tail;
+}
+
 QString MaskUrlPasswords(const QString& text) {
     static const QRegularExpression credentials(
         QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.\-]*://[^/\s:@]*:)[^@\s/]*@)"));
@@ -191,12 +208,24 @@ QString ErrorReporter::LogPath() const {
 }
 
 void ErrorReporter::Report(ErrorReport report) {
-    // A failure while a report is being shown is not reported again.
+    report.Time = clock_.Now();
     if (showing_) {
+        waiting_.append(std::move(report));
         return;
     }
     showing_ = true;
-    report.Time = clock_.Now();
+    ErrorChoice choice = Show(std::move(report));
+    while (choice == ErrorChoice::Continue && !waiting_.isEmpty()) {
+        choice = Show(waiting_.takeFirst());
+    }
+    waiting_.clear();
+    showing_ = false;
+    if (choice == ErrorChoice::End && endProgram_) {
+        endProgram_();
+    }
+}
+
+ErrorChoice ErrorReporter::Show(ErrorReport report) {
     report.Program = program_;
     if (report.Category.isEmpty()) {
         report.Category = QLatin1String(kDefaultErrorCategory);
@@ -207,16 +236,21 @@ void ErrorReporter::Report(ErrorReport report) {
     report.Description = MaskUrlPasswords(report.Description);
     report.Category = MaskUrlPasswords(report.Category);
 
-    const ErrorChoice choice = presenter_.Present(report);
-    const QString text = MaskUrlPasswords(ErrorReportText(report));
-    AppendErrorLog(LogPath(), text);
-    if (clipboard_) {
-        clipboard_->SetText(text);
-    }
-    showing_ = false;
-    if (choice == ErrorChoice::End && endProgram_) {
-        endProgram_();
-    }
+    bool recorded = false;
+    const auto record = [&] {
+        if (recorded) {
+            return;
+        }
+        recorded = true;
+        const QString text = MaskUrlPasswords(ErrorReportText(report));
+        AppendErrorLog(LogPath(), text);
+        if (clipboard_) {
+            clipboard_->SetText(text);
+        }
+    };
+    const ErrorChoice choice = presenter_.Present(report, record);
+    record();
+    return choice;
 }
 
 } // namespace kvl
@@ -225,7 +259,7 @@ void ErrorReporter::Report(ErrorReport report) {
 
 namespace kvl {
 
-ErrorChoice StreamErrorPresenter::Present(ErrorReport& report) {
+ErrorChoice StreamErrorPresenter::Present(ErrorReport& report, const std::function<void()>&) {
     QString text = MaskUrlPasswords(ErrorReportText(report));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     out_ << text << '\n';

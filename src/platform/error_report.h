@@ -66,16 +66,24 @@ QString ReportTimeText(const QDateTime& time);
 // The report text, lines separated by CR LF, framed by dash lines.
 QString ErrorReportText(const ErrorReport& report);
 
+// A path shown in a limited space: whole when it fits in `width`
+// characters, otherwise its first three characters, ".../" for the folders
+// left out, and as much of its end as fits, from a folder boundary.
+QString ShortenPath(const QString& path, int width);
+
 // Replaces the password of every "scheme://user:password@" in the text.
 QString MaskUrlPasswords(const QString& text);
 
 // How a front end shows a report: the dialog in kvl, stderr in kvlbatch.
-// It may fill in the user's description.
+// It may fill in the user's description. `record` logs the report as it
+// stands and puts it on the clipboard; it does so once per report, however
+// often it is called (the dialog calls it before mailing the report; the
+// reporter calls it when the presenter returns).
 enum class ErrorChoice { Continue, End };
 class ErrorPresenter {
 public:
     virtual ~ErrorPresenter() = default;
-    virtual ErrorChoice Present(ErrorReport& report) = 0;
+    virtual ErrorChoice Present(ErrorReport& report, const std::function<void()>& record) = 0;
 };
 
 // The one place unexpected failures go.
@@ -97,7 +105,8 @@ void ErrMsg(ErrorSink& sink, const QString& module, long number, const QString& 
 // The sink both programs use: it completes the report (time, program,
 // standard description, masked passwords), shows it, appends it to
 // "Error.log" in the program folder and puts it on the clipboard. A failure
-// inside this work is ignored. End calls `endProgram`.
+// inside this work is ignored. A failure reported while a report is shown
+// waits until that one is closed. End calls `endProgram`.
 class ErrorReporter : public ErrorSink {
 public:
     ErrorReporter(QString programFolder, const Clock& clock, ProgramInfo program,
@@ -116,6 +125,8 @@ private:
     Clipboard* clipboard_;
     std::function<void()> endProgram_;
     bool showing_ = false;
+    QList<ErrorReport> waiting_;
+    ErrorChoice Show(ErrorReport report);
 };
 
 // Appends one report to the log; never truncates it. False when it failed.
@@ -135,7 +146,7 @@ namespace kvl {
 class StreamErrorPresenter : public ErrorPresenter {
 public:
     explicit StreamErrorPresenter(QTextStream& out) : out_(out) {}
-    ErrorChoice Present(ErrorReport& report) override;
+    ErrorChoice Present(ErrorReport& report, const std::function<void()>& record) override;
 
 private:
     QTextStream& out_;

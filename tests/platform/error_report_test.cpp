@@ -19,11 +19,21 @@ const QString kDashes = QStringLiteral("'") + QString(70, u'-');
 
 class ScriptedPresenter : public ErrorPresenter {
 public:
-    ErrorChoice Present(ErrorReport& report) override {
+    ErrorChoice Present(ErrorReport& report, const std::function<void()>& record) override {
         shown.append(report);
         report.UserDescription = userText;
+        if (recordEarly) {
+            record(); // as the dialog does before mailing
+            record();
+        }
+        if (during) {
+            auto next = std::exchange(during, nullptr);
+            next(); // a failure while the report is shown
+        }
         return choice;
     }
+    bool recordEarly = false;
+    std::function<void()> during;
     QList<ErrorReport> shown;
     QString userText;
     ErrorChoice choice = ErrorChoice::Continue;
@@ -132,6 +142,27 @@ TEST(ErrorReporter, NeverTruncatesTheLogAndEndsTheProgramOnEnd) {
     const QByteArray bytes = log.readAll();
     EXPECT_TRUE(bytes.startsWith("earlier report\r\n"));
     EXPECT_TRUE(bytes.contains("Disk full"));
+}
+
+TEST(ErrorReporter, AReportIsLoggedOnceAndAFailureDuringItWaitsItsTurn) {
+    QTemporaryDir dir;
+    FixedClock clock(QDateTime(QDate(2022, 9, 11), QTime(13, 0, 0)));
+    ScriptedPresenter presenter;
+    presenter.recordEarly = true;
+    ErrorReporter reporter(dir.path(), clock, SampleProgram(), presenter, nullptr, {});
+    presenter.during = [&] {
+        ErrMsg(reporter, QStringLiteral("Nested"), ErrDeviceIo);
+        EXPECT_EQ(presenter.shown.size(), 1); // not shown inside the first
+    };
+    ErrMsg(reporter, QStringLiteral("First"), ErrDiskFull);
+    ASSERT_EQ(presenter.shown.size(), 2);
+    EXPECT_EQ(presenter.shown[1].Module, QStringLiteral("Nested"));
+
+    QFile log(dir.filePath(QStringLiteral("Error.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray bytes = log.readAll();
+    EXPECT_EQ(bytes.count("Module: \tFirst"), 1);
+    EXPECT_EQ(bytes.count("Module: \tNested"), 1);
 }
 
 TEST(ErrorReporter, MasksPasswordsInAddresses) {
