@@ -1,0 +1,122 @@
+#include "nfl/player_record.h"
+#include "platform/text_codec.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kvl {
+namespace {
+
+struct BatchRun {
+    int Exit = -1;
+    QByteArray Out;
+    QByteArray Err;
+    QJsonObject Json() const { return QJsonDocument::fromJson(Out).object(); }
+};
+
+class NflBatchTest : public ::testing::Test {
+protected:
+    BatchRun Batch(const QStringList& args) {
+        QProcess process;
+        process.setProgram(QStringLiteral(KVLBATCH_PATH));
+        process.setArguments(QStringList{"--folder", dir.path()} + args);
+        process.start();
+        process.waitForFinished(60000);
+        return {process.exitCode(), process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+    void WriteMaster(const QString& name, const QStringList& lines) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const QString& line : lines) {
+            file.write(line.toLatin1() + "\r\n");
+        }
+    }
+    static QString Line(const QString& name, int number, const QString& team,
+                        const QString& position) {
+        return PadRight(name, 26) + QStringLiteral("%1").arg(number, 5) + u' ' + PadRight(team, 3) +
+               QString(6, u' ') + position;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(NflBatchTest, LoadRefreshDumpAndExport) {
+    WriteMaster("players.nfl",
+                {Line("Alpha,Al", 11, "DAL", "QB"), Line("Beta,Bo", 12, "NYG", "WR")});
+
+    // The initial question needs an answer.
+    BatchRun run = Batch({"load-players"});
+    EXPECT_EQ(run.Exit, 3) << run.Err.constData();
+
+    run = Batch({"--no", "load-players"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.constData();
+    EXPECT_EQ(run.Json()["Players"].toInt(), 2);
+    EXPECT_EQ(run.Json()["NextRecord"].toInt(), 2 + 2 + 224);
+
+    WriteMaster("players.nfl",
+                {Line("Alpha,Al", 11, "NYG", "QB"), Line("Gamma,Gus", 13, "DAL", "TE")});
+    run = Batch({"refresh-players"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.constData();
+    EXPECT_EQ(run.Json()["Added"].toInt(), 1);
+    EXPECT_EQ(run.Json()["Deleted"].toInt(), 1);
+    EXPECT_EQ(run.Json()["Updated"].toInt(), 1);
+
+    run = Batch({"dump", "player", "0003"});
+    EXPECT_EQ(run.Exit, 1); // Beta,Bo was removed
+
+    run = Batch({"dump", "player", "0002"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.constData();
+    const QJsonObject alpha = run.Json();
+    EXPECT_EQ(alpha["NflTeam"].toString(), "NYG");
+    EXPECT_EQ(alpha["PlayerId"].toString(), "00011");
+    ASSERT_EQ(alpha["Weeks"].toArray().size(), 21);
+    EXPECT_EQ(alpha["Weeks"].toArray()[0].toObject()["Stat3"].toInt(), 0);
+
+    run = Batch({"dump", "players"});
+    ASSERT_EQ(run.Exit, 0);
+    const QJsonArray all = run.Json()["Players"].toArray();
+    ASSERT_EQ(all.size(), 1 + 224 + 1);
+    EXPECT_EQ(all[1].toObject()["PlayerId"].toString(), "TOARI");
+    EXPECT_EQ(all[1].toObject()["Weeks"].toArray()[20].toObject()["Stat3"].toInt(), 999);
+    EXPECT_EQ(all.last().toObject()["PlayerName"].toString().trimmed(), "Gamma,Gus");
+    // Added before the removal freed slot 3.
+    EXPECT_EQ(all.last().toObject()["RecordKey"].toString(), "0228");
+    EXPECT_EQ(run.Json()["NextRecord"].toInt(), 229);
+
+    run = Batch({"export-players", "--week", "3", "--out", dir.filePath("ex.txt")});
+    ASSERT_EQ(run.Exit, 0) << run.Err.constData();
+    QFile exported(dir.filePath("ex.txt"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll().count("\r\n"), 226);
+
+    EXPECT_EQ(Batch({"reset-stats", "--week", "22"}).Exit, 2);
+    EXPECT_EQ(Batch({"reset-stats"}).Exit, 2);
+    run = Batch({"reset-stats", "--all"});
+    EXPECT_EQ(run.Exit, 0) << run.Err.constData();
+
+    run = Batch({"dump", "nfl-tables"});
+    ASSERT_EQ(run.Exit, 0);
+    EXPECT_EQ(run.Json()["NflTeamTable"].toArray().size(), 33);
+    EXPECT_EQ(run.Json()["NflScheduleGrid"].toArray()[0].toArray()[1].toObject()["Away"].toString(),
+              "*");
+    EXPECT_EQ(run.Json()["ByeWeek"].toArray()[0].toInt(), 13);
+}
+
+TEST_F(NflBatchTest, CommandsOnAMissingPlayerFileFail) {
+    for (const QStringList& args :
+         {QStringList{"refresh-players"}, QStringList{"dump", "players"},
+          QStringList{"export-players", "--week", "1", "--out", "x.txt"}}) {
+        const BatchRun run = Batch(args);
+        EXPECT_EQ(run.Exit, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.Err.contains("load-players")) << run.Err.constData();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("NFLROSTR.DAT")));
+}
+
+} // namespace
+} // namespace kvl
