@@ -40,10 +40,14 @@ void InitDraftOrder(DraftRecord& draft) {
 }
 
 bool DraftUnderWay(const DraftRecord& draft) {
-    if (draft.CurrentRound == 1) {
-        return draft.CurrentPick != 1;
+    // A position of 0 is what a new league and every save of the options
+    // leave: the options screen reads it as round 1, pick 1.
+    const int round = draft.CurrentRound == 0 ? 1 : draft.CurrentRound;
+    const int pick = draft.CurrentPick == 0 ? 1 : draft.CurrentPick;
+    if (round == 1) {
+        return pick != 1;
     }
-    return draft.CurrentRound != DraftRecord::Completed;
+    return round != DraftRecord::Completed;
 }
 
 bool AssignDraftOrder(DraftRecord& draft, int method, int teams, int rounds, RandomSource& random) {

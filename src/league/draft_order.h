@@ -12,7 +12,7 @@ class League;
 void InitDraftOrder(DraftRecord& draft);
 
 // A draft has begun once its position has left round 1 pick 1 without
-// reaching the end.
+// reaching the end (a position of 0 counts as 1).
 bool DraftUnderWay(const DraftRecord& draft);
 
 // Fills the owners of rounds 1..rounds, picks 1..teams by `method` (0 odd

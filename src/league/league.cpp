@@ -175,6 +175,7 @@ bool League::OpenTeamFile() {
 void League::CloseTeamFile() {
     file_.Close();
     loaded_ = {};
+    storedFtpPassword_.clear();
     session_.CurrentLeagueFolder.clear();
 }
 
@@ -312,12 +313,15 @@ bool League::ReadLeagueOptions() {
             if (secrets.Write(key, options.FtpPassword)) {
                 patched.PutText(ftp.Offset, ftp.Width, QString());
                 repaired = true;
+                storedFtpPassword_ = options.FtpPassword;
             } else {
                 ErrMsg(session_.Errors(), Module(), ErrPermissionDenied,
                        QStringLiteral("the FTP password could not be moved to the secret store"));
+                storedFtpPassword_.clear();
             }
         } else {
             options.FtpPassword = secrets.Read(key).value_or(QString());
+            storedFtpPassword_ = options.FtpPassword;
         }
         if (repaired) {
             WriteRaw(OptionsRecordNumber, patched.Bytes());
@@ -345,12 +349,14 @@ bool League::WriteLeagueOptions() {
     bool ok = PutRecord(OptionsRecordNumber);
     ok = PutRecord(ScheduleRecordNumber) && ok;
     ok = PutRecord(DraftRecordNumber) && ok;
-    if (loaded_[0] && IsOpen()) {
+    if (loaded_[0] && IsOpen() && Options.FtpPassword != storedFtpPassword_) {
         SecretStore& secrets = session_.Svc().Secrets;
         const QString key = FtpPasswordKey(FolderPath());
         const bool stored = Options.FtpPassword.isEmpty() ? secrets.Remove(key)
                                                           : secrets.Write(key, Options.FtpPassword);
-        if (!stored) {
+        if (stored) {
+            storedFtpPassword_ = Options.FtpPassword;
+        } else {
             ErrMsg(session_.Errors(), Module(), ErrPermissionDenied,
                    QStringLiteral("the FTP password could not be kept in the secret store"));
             ok = false;
@@ -382,23 +388,38 @@ bool League::DraftCanStart() const {
            Draft.Draft(1, 1, DraftRecord::Owner) != 0;
 }
 
-std::optional<LeagueOptions> ReadLeagueOptionsAt(const QString& leagueFolderPath,
-                                                 ErrorSink& errors) {
+std::optional<QByteArray> ReadRecordAt(const QString& leagueFolderPath, int n, ErrorSink& errors) {
     QFile file(TeamFilePath(leagueFolderPath));
     if (!QFileInfo(file.fileName()).isFile()) {
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(kOptionsOffset)) {
+    if (n < 1 || n > TeamFileRecordCount) {
+        ErrMsg(errors, Module(), ErrSubscript,
+               QStringLiteral("record %1 is not a team file record").arg(n));
+        return std::nullopt;
+    }
+    const qint64 offset = qint64(n - 1) * TeamFileRecordLength;
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) {
         ErrMsg(errors, Module(), ErrPathFileAccess, file.errorString());
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(TeamFileRecordLength);
+    QByteArray bytes = file.read(TeamFileRecordLength);
     if (bytes.size() != TeamFileRecordLength) {
         ErrMsg(errors, Module(), ErrInputPastEnd,
-               QStringLiteral("record 17 of %1 cannot be read").arg(file.fileName()));
+               QStringLiteral("record %1 of %2 cannot be read").arg(n).arg(file.fileName()));
         return std::nullopt;
     }
-    return DecodeLeagueOptions(bytes);
+    return bytes;
+}
+
+std::optional<LeagueOptions> ReadLeagueOptionsAt(const QString& leagueFolderPath,
+                                                 ErrorSink& errors) {
+    const std::optional<QByteArray> bytes =
+        ReadRecordAt(leagueFolderPath, OptionsRecordNumber, errors);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return DecodeLeagueOptions(*bytes);
 }
 
 std::optional<LeagueOptions> ReadLeagueOptionsForDisplay(const QString& leagueFolderPath,

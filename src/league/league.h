@@ -84,6 +84,9 @@ private:
     RecordFile file_{TeamFileRecordLength};
     // Which of records 17-19 hold what the file holds.
     std::array<bool, 3> loaded_{};
+    // The FTP password as the secret store held it at the last read, so a
+    // write touches the store only for a change.
+    QString storedFtpPassword_;
 };
 
 // The report export defaults file of a league: 21 lines for a new file, 22
@@ -92,6 +95,10 @@ QStringList NewReportDefaults(const QString& leagueFolderPath);
 QString ReportDefaultsLine(const QString& reportsFolder, const QString& baseName);
 // Reads (creating when missing) and migrates the file; false on failure.
 bool LoadReportDefaults(const QString& leagueFolderPath, QStringList& lines, ErrorSink& errors);
+
+// Record `n` of the team file of a league that is not open. Empty when the
+// folder has no team file or the read failed (a failed read is reported).
+std::optional<QByteArray> ReadRecordAt(const QString& leagueFolderPath, int n, ErrorSink& errors);
 
 // Record 17 of a league that is not open, read as it stands (no reading
 // rule applied). Empty when the folder has no team file or the read failed

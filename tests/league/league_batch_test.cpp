@@ -1,0 +1,132 @@
+#include "league_test_util.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kvl::test {
+namespace {
+
+// Runs the real kvlbatch on a temporary program folder, with a private home
+// so no desktop secret store is touched.
+class LeagueBatchTest : public ::testing::Test {
+protected:
+    struct Run {
+        int Exit = -1;
+        QJsonValue Json;
+        QString Err;
+    };
+
+    Run Batch(QStringList args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path());
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        p.setProcessEnvironment(env);
+        p.start(KVLBATCH_PATH, QStringList{"--folder", folder.path()} + args);
+        p.waitForFinished(30000);
+        Run run;
+        run.Exit = p.exitCode();
+        const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput());
+        run.Json = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+        run.Err = QString::fromLocal8Bit(p.readAllStandardError());
+        return run;
+    }
+
+    QTemporaryDir folder;
+    QTemporaryDir home;
+};
+
+TEST_F(LeagueBatchTest, NewLeaguesAreListedAndDumpedUnderTheirFieldNames) {
+    Run run = Batch({"new-league", "--name", "Sunday Club", "--teams", "10"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Json["folder"].toString(), "DATA001");
+    ASSERT_EQ(Batch({"new-league", "--name", "Copy", "--copy-from", "DATA001"}).Exit, 0);
+    EXPECT_EQ(Batch({"new-league", "--name", "Odd", "--teams", "7"}).Exit, 1)
+        << "won-lost leagues need an even number of teams";
+    EXPECT_EQ(Batch({"new-league", "--teams", "8"}).Exit, 2);
+
+    run = Batch({"leagues"});
+    ASSERT_EQ(run.Exit, 0);
+    QJsonArray list = run.Json.toArray();
+    ASSERT_EQ(list.size(), 2);
+    QStringList seen;
+    for (const QJsonValue& v : list) {
+        seen << v["folder"].toString() + "=" + v["name"].toString() + "/" +
+                    QString::number(v["teams"].toInt()) + "/" +
+                    QString::number(v["currentWeek"].toInt());
+    }
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{"DATA001=Sunday Club/10/1", "DATA002=Copy/10/1"}));
+
+    run = Batch({"dump", "options", "--league", "DATA001"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QJsonObject o = run.Json.toObject();
+    EXPECT_EQ(o["LeagueName"].toString(), "Sunday Club");
+    EXPECT_EQ(o["NumberOfTeams"].toInt(), 10);
+    EXPECT_EQ(o["TeamDivision"].toArray().size(), 16);
+    EXPECT_EQ(o["TdDistanceTable"].toArray().size(), 1200);
+    EXPECT_EQ(o["TdDistanceTable"].toArray()[4 + 24].toInt(), 999);
+    EXPECT_EQ(o["VegasLine"].toArray().size(), 2);
+    EXPECT_EQ(o["ReportOptions"].toString().left(3), "200") << "defaults shown for blanks";
+    EXPECT_EQ(o["TeamRB"].toString(), "N");
+
+    run = Batch({"dump", "team", "--league", "DATA002", "--team", "16"});
+    ASSERT_EQ(run.Exit, 0);
+    EXPECT_EQ(run.Json["TeamName"].toString(), "Team # 16");
+    EXPECT_EQ(run.Json["Rosters"].toArray().size(), 21);
+    EXPECT_EQ(run.Json["Rosters"].toArray()[0].toArray().size(), 30);
+    EXPECT_EQ(run.Json["Games1"].toArray()[20].toObject()["HighPoints"].toString(), "0");
+    EXPECT_EQ(Batch({"dump", "team", "--league", "DATA002", "--team", "17"}).Exit, 2);
+    EXPECT_EQ(Batch({"dump", "team", "--league", "DATA009", "--team", "1"}).Exit, 1);
+    EXPECT_EQ(Batch({"dump", "schedule", "--league", "../DATA001"}).Exit, 2);
+}
+
+TEST_F(LeagueBatchTest, QuestionsComeBeforeChangesAndDraftOrdersFollowTheMethod) {
+    ASSERT_EQ(Batch({"new-league", "--name", "Club", "--teams", "6"}).Exit, 0);
+    Run run = Batch({"draft-order", "--league", "DATA001", "--method", "1"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QJsonArray rounds = run.Json["Owner"].toArray();
+    ASSERT_EQ(rounds.size(), 20);
+    for (const QJsonValue& round : rounds) {
+        EXPECT_EQ(round.toArray(), rounds[0].toArray());
+    }
+    run = Batch({"dump", "draft", "--league", "DATA001"});
+    EXPECT_EQ(run.Json["Draft"].toArray()[19].toArray()[5].toArray()[0].toInt(),
+              rounds[19].toArray()[5].toInt());
+    EXPECT_EQ(run.Json["CurrentRound"].toInt(), 0);
+
+    // Reassigning asks first; unanswered, nothing changes.
+    EXPECT_EQ(Batch({"draft-order", "--league", "DATA001", "--method", "3"}).Exit, 3);
+    EXPECT_EQ(Batch({"dump", "options", "--league", "DATA001"}).Json["DraftMethod"].toInt(), 1);
+
+    EXPECT_EQ(Batch({"clear-league", "DATA001", "--keep", "all"}).Exit, 2);
+    run = Batch({"clear-league", "DATA001", "--keep", "names", "--rollover", "yes"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    run = Batch({"dump", "team", "--league", "DATA001", "--team", "1"});
+    EXPECT_EQ(run.Json["Rosters"].toArray()[3].toArray()[0].toObject()["Rollover1"].toString(),
+              "1");
+    EXPECT_EQ(Batch({"dump", "draft", "--league", "DATA001"})
+                  .Json["Draft"]
+                  .toArray()[0]
+                  .toArray()[0]
+                  .toArray()[0]
+                  .toInt(),
+              0);
+
+    EXPECT_EQ(Batch({"delete-league", "DATA001"}).Exit, 3);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("DATA001/KVLTEAM.DAT")));
+    EXPECT_EQ(Batch({"--no", "delete-league", "DATA001"}).Exit, 1);
+    EXPECT_EQ(Batch({"--yes", "delete-league", "DATA001"}).Exit, 0);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("DATA001")));
+    EXPECT_EQ(Batch({"leagues"}).Json.toArray().size(), 0);
+}
+
+} // namespace
+} // namespace kvl::test
