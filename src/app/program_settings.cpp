@@ -359,6 +359,22 @@ bool WriteIni(Session& session) {
     return SaveLines(session, s);
 }
 
+ScreenConventions ConventionsOf(const ProgramSettings& s) {
+    ScreenConventions c;
+    c.EnterKeyMode = s.EnterKeyMode;
+    c.FocusBackColor = s.FocusBackColor;
+    c.ShowTips = s.ShowTips;
+    c.ListBackColor = s.ListBackColor;
+    c.ListForeColor = s.ListForeColor;
+    c.ListShadeColor = s.ListShadeColor;
+    c.ListFontBold = s.ListFontBold;
+    c.ListAlternateShading = s.ListAlternateShading;
+    c.ListHorizontalLines = s.ListHorizontalLines;
+    c.ListVerticalLines = s.ListVerticalLines;
+    c.ListFontSize = s.ListFontSize;
+    return c;
+}
+
 QString StatsPassword(Session& session) {
     return session.Svc().Secrets.Read(QString::fromLatin1(kStatsPasswordKey)).value_or(QString());
 }

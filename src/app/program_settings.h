@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/screen_conventions.h"
+
 #include <QList>
 #include <QString>
 
@@ -117,6 +119,9 @@ void ReadIni(Session& session, const SystemColours& colours = {});
 // KVLW.INI, atomically; sets DataChanged. False (after reporting) on failure,
 // with memory keeping the new values.
 bool WriteIni(Session& session);
+
+// The settings every screen applies.
+ScreenConventions ConventionsOf(const ProgramSettings& settings);
 
 // The statistics service's password, kept in the secret store.
 QString StatsPassword(Session& session);
