@@ -1,5 +1,6 @@
 #include "league/options_checks.h"
 
+#include "league/draft_order.h"
 #include "league/league.h"
 #include "platform/numbers.h"
 
@@ -170,6 +171,37 @@ QString NonStandardDivisionsMessage() {
                           "responsible") +
            QStringLiteral(" for setting up the schedule, since there is no default schedule for "
                           "this situation.");
+}
+
+std::optional<QString> StandingsSortNotice(int standingsSort, int teams) {
+    if (standingsSort == 0 && teams % 2 != 0) {
+        return Refuse("Number of teams must be even for Win/Loss option!");
+    }
+    return std::nullopt;
+}
+
+void ResetDraft(DraftRecord& draft) {
+    InitDraftOrder(draft);
+}
+
+bool ChangeDraftType(League& league, int draftType, Prompter& prompts, bool& draftReset) {
+    draftReset = false;
+    if (league.Options.DraftType == draftType) {
+        return true;
+    }
+    if (DraftUnderWay(league.Draft)) {
+        if (!prompts.Confirm(QStringLiteral("It appears that you are in the middle of a draft "
+                                            "session. Switching draft type will initialize the "
+                                            "draft and require that you restart the draft at the "
+                                            "beginning. Do you wish to continue?"),
+                             league.Sess().MessageTitle, true)) {
+            return false;
+        }
+        ResetDraft(league.Draft);
+        draftReset = true;
+    }
+    league.Options.DraftType = int16_t(draftType);
+    return true;
 }
 
 OptionsOkResult ApplyOptionsOk(League& league, const OptionsScreenState& state, Prompter& prompts) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "league/league_options.h"
+#include "league/schedule_draft.h"
 #include "platform/prompter.h"
 
 #include <QString>
@@ -56,6 +57,19 @@ inline constexpr const char* EightTeamsThreeDivisions =
     "Sorry, an 8 team league can't support 3 divisions! Please select 2 or 4 divisions for an 8 "
     "team league.";
 QString NonStandardDivisionsMessage();
+
+// The warning (title: the message title) when won-lost standings meet an odd
+// number of teams.
+std::optional<QString> StandingsSortNotice(int standingsSort, int teams);
+
+// Every draft value cleared and the position set to round 1, pick 1.
+void ResetDraft(DraftRecord& draft);
+
+// Switching between a regular and an auction draft. While a draft is under
+// way the switch asks first (No keeps the old type) and resets the draft.
+// True when DraftType now holds `draftType`; `draftReset` tells whether the
+// draft was reset.
+bool ChangeDraftType(League& league, int draftType, Prompter& prompts, bool& draftReset);
 
 enum class OptionsTab { League = 0, Roster = 1, Draft = 2, FtpWeb = 3 };
 

@@ -180,5 +180,32 @@ TEST_F(OptionsOkTest, PointsOnlySortingKeepsTheScheduleAndYesMarksTheWeek) {
     EXPECT_EQ(league.Options.CurrentWeekStats, -1);
 }
 
+TEST_F(OptionsOkTest, SwitchingDraftTypeMidDraftAsksAndResets) {
+    bool reset = false;
+    EXPECT_TRUE(ChangeDraftType(league, 1, ts.prompter, reset));
+    EXPECT_FALSE(reset) << "no draft under way: no question";
+    league.Draft.CurrentRound = 3;
+    league.Draft.CurrentPick = 2;
+    league.Draft.SetDraft(1, 1, DraftRecord::Player, 17);
+    const QString question =
+        "It appears that you are in the middle of a draft session. Switching draft type will "
+        "initialize the draft and require that you restart the draft at the beginning. Do you "
+        "wish to continue?";
+    ts.prompter.Expect(question, Answer::No);
+    EXPECT_FALSE(ChangeDraftType(league, 0, ts.prompter, reset));
+    EXPECT_EQ(league.Options.DraftType, 1);
+    EXPECT_EQ(league.Draft.CurrentRound, 3);
+    ts.prompter.Expect(question, Answer::Yes);
+    EXPECT_TRUE(ChangeDraftType(league, 0, ts.prompter, reset));
+    EXPECT_TRUE(reset);
+    EXPECT_EQ(league.Options.DraftType, 0);
+    EXPECT_EQ(league.Draft.CurrentRound, 1);
+    EXPECT_EQ(league.Draft.Draft(1, 1, DraftRecord::Player), 0);
+    EXPECT_EQ(ts.prompter.Failures(), QStringList());
+
+    EXPECT_EQ(Msg(StandingsSortNotice(0, 7)), "Number of teams must be even for Win/Loss option!");
+    EXPECT_EQ(Msg(StandingsSortNotice(1, 7)), "(passes)");
+}
+
 } // namespace
 } // namespace kvl::test
