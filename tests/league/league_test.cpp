@@ -319,6 +319,13 @@ TEST_F(LeagueTest, MarkingStatisticsChangesOnlyTwoBytesOfEachLeague) {
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->CurrentWeekStats, -1);
     EXPECT_EQ(read->LeagueName, "DATA001");
+
+    // A team file without a whole options record is reported, not extended.
+    QByteArray shortFile = ReadAll(TeamFile("DATA001")).left(16 * 7200 + 5000);
+    WriteAll(TeamFile("DATA001"), shortFile);
+    EXPECT_FALSE(MarkLeagueHasStats(ts.PathOf("DATA001"), ts.errors));
+    EXPECT_EQ(ReadAll(TeamFile("DATA001")), shortFile);
+    EXPECT_FALSE(ts.errors.reports.isEmpty());
 }
 
 TEST_F(LeagueTest, NewLeagueSkipsTakenNamesAndReusesAnEmptyFolderCleanly) {
