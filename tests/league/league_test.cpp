@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+
+#include <unistd.h>
 
 namespace kvl::test {
 namespace {
@@ -399,6 +402,33 @@ TEST_F(LeagueTest, DeleteAsksFirstClosesTheOpenLeagueAndRemovesItsFolder) {
     EXPECT_EQ(ts.prompter.Failures(), QStringList());
     ASSERT_FALSE(ts.prompter.Messages().isEmpty());
     EXPECT_EQ(ts.prompter.Messages().first().DefaultButton, Answer::No);
+}
+
+// Makes the team file impossible to remove: a read-only folder for an
+// ordinary user, the immutable attribute for root. False where neither works.
+bool Pin(const QString& folder, const QString& file, bool on) {
+    if (geteuid() != 0) {
+        return QFile::setPermissions(folder,
+                                     on ? QFile::ReadOwner | QFile::ExeOwner
+                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return QProcess::execute("chattr", {on ? "+i" : "-i", file}) == 0;
+}
+
+TEST_F(LeagueTest, ADeleteThatLeavesTheTeamFileSaysSo) {
+    const QString folder = Fresh();
+    league.CloseTeamFile();
+    if (!Pin(ts.PathOf(folder), TeamFile(folder), true)) {
+        GTEST_SKIP() << "cannot protect a file from removal here";
+    }
+    ts.prompter.Expect("Are you certain you wish to delete league DATA001??", Answer::Yes)
+        .Expect("League DATA001 could not be deleted completely. Its folder DATA001 and team file "
+                "remain.");
+    const DeleteOutcome outcome = DeleteLeague(league, folder);
+    Pin(ts.PathOf(folder), TeamFile(folder), false);
+    EXPECT_EQ(outcome, DeleteOutcome::Failed);
+    EXPECT_EQ(ts.prompter.Failures(), QStringList());
+    EXPECT_EQ(S().LeagueNames, QStringList{"DATA001"});
 }
 
 TEST_F(LeagueTest, ClearingAKeeperLeagueKeepsTheLastLeagueWeeksRosters) {
