@@ -299,20 +299,13 @@ QJsonObject DraftJson(const DraftRecord& draft) {
 
 int Leagues(BatchContext& context) {
     context.ExpectNoMoreArgs();
-    QJsonArray list;
     FindAllLeagues(context.Sess);
-    for (const QString& folder : context.Sess.LeagueNames) {
-        const std::optional<LeagueOptions> o = ReadLeagueOptionsForDisplay(
-            LeagueFolderPath(context.Sess, folder), context.Sess.Errors());
-        if (!o) {
-            continue;
-        }
-        const QString name = o->LeagueName.trimmed();
-        list.append(QJsonObject{
-            {QStringLiteral("folder"), folder},
-            {QStringLiteral("name"), name.isEmpty() ? QStringLiteral("{Undefined}") : name},
-            {QStringLiteral("teams"), o->NumberOfTeams},
-            {QStringLiteral("currentWeek"), o->CurrentWeek}});
+    QJsonArray list;
+    for (const LeagueChoice& row : LeagueChoices(context.Sess)) {
+        list.append(QJsonObject{{QStringLiteral("folder"), row.Folder},
+                                {QStringLiteral("name"), row.Name},
+                                {QStringLiteral("teams"), row.Options.NumberOfTeams},
+                                {QStringLiteral("currentWeek"), row.Options.CurrentWeek}});
     }
     context.PrintJson(list);
     return ExitOk;

@@ -76,6 +76,24 @@ std::optional<QString> NextFreeLeagueFolder(const QString& programFolder) {
     return std::nullopt;
 }
 
+std::vector<LeagueChoice> LeagueChoices(const Session& session) {
+    std::vector<LeagueChoice> rows;
+    for (const QString& folder : session.LeagueNames.mid(0, MaxLeagues)) {
+        if (folder.isEmpty()) {
+            break;
+        }
+        std::optional<LeagueOptions> options =
+            ReadLeagueOptionsForDisplay(LeagueFolderPath(session, folder), session.Errors());
+        if (!options) {
+            continue;
+        }
+        const QString name = options->LeagueName.trimmed();
+        rows.push_back(
+            {name.isEmpty() ? QStringLiteral("{Undefined}") : name, folder, std::move(*options)});
+    }
+    return rows;
+}
+
 QByteArray NewTeamFileBytes(const QString& folderName, const QString& exportFolder) {
     QByteArray bytes;
     bytes.reserve(TeamFileRecordCount * TeamFileRecordLength);

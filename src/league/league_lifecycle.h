@@ -16,6 +16,17 @@ namespace kvl {
 // and folders holding a league are passed over. Empty when all are taken.
 std::optional<QString> NextFreeLeagueFolder(const QString& programFolder);
 
+// One row of the league choosers: the trimmed league name ("{Undefined}"
+// when blank), the folder, and the options as the league would read them.
+struct LeagueChoice {
+    QString Name;
+    QString Folder;
+    LeagueOptions Options;
+};
+// The leagues of session.LeagueNames whose folder holds a team file, in
+// list order (the choosers' rows). Refresh LeagueNames first where needed.
+std::vector<LeagueChoice> LeagueChoices(const Session& session);
+
 // Writes the 20 records of a new league's team file into the program
 // folder's `folderName` (which must exist).
 bool CreateTeamFile(const QString& programFolder, const QString& folderName, ErrorSink& errors);

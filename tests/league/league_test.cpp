@@ -347,6 +347,25 @@ TEST_F(LeagueTest, NewLeagueSkipsTakenNamesAndReusesAnEmptyFolderCleanly) {
     EXPECT_EQ(Fresh(), "DATA004");
 }
 
+TEST_F(LeagueTest, ChoosersListOnlyFoldersWithATeamFile) {
+    Fresh();
+    Fresh();
+    league.Options.LeagueName = "   ";
+    ASSERT_TRUE(league.WriteLeagueOptions());
+    QDir(ts.Folder()).mkdir("DATA005");
+    WriteAll(ts.PathOf("DATA006"), "plain file");
+    FindAllLeagues(S());
+    QStringList listed = S().LeagueNames;
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"DATA001", "DATA002", "DATA005", "DATA006"}));
+    QStringList rows;
+    for (const LeagueChoice& row : LeagueChoices(S())) {
+        rows << row.Folder + "=" + row.Name;
+    }
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"DATA001=DATA001", "DATA002={Undefined}"}));
+}
+
 TEST_F(LeagueTest, ACopiedLeagueKeepsTheSourceButNotItsNameWeekOrFolders) {
     const QString source = Fresh();
     TeamRecord team;
