@@ -318,6 +318,7 @@ int PlayerFile::Add() {
         return StatusNotFound;
     }
     Buffer.RecordKey = RecordKeyText(slot);
+    Buffer.Position = Buffer.Position.toUpper();
     if (!WriteRecord(slot, Buffer)) {
         return StatusFailure + ErrDeviceIo;
     }
@@ -340,6 +341,8 @@ int PlayerFile::Update() {
         return StatusNotFound;
     }
     Buffer.RecordKey = RecordKeyText(slot);
+    // Position codes are compared as stored; a typed "qb" would match nothing.
+    Buffer.Position = Buffer.Position.toUpper();
     if (!WriteRecord(slot, Buffer)) {
         return StatusFailure + ErrDeviceIo;
     }

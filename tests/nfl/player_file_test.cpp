@@ -155,9 +155,10 @@ TEST_F(PlayerFileTest, FirstRunCreatesAnEmptyFileAndRunsTheLoadHook) {
         << ts.prompter.Failures().join('\n').toStdString();
     EXPECT_EQ(ReadAll(Path()).left(4), "0002");
 
-    players.Buffer = MakePlayer("00007", "Smith,John", "DAL", "RB");
+    players.Buffer = MakePlayer("00007", "Smith,John", "DAL", "rb");
     ASSERT_EQ(players.PlayerAccess(AddPlayer), 0);
     EXPECT_EQ(players.Buffer.RecordKey, "0002");
+    EXPECT_EQ(players.PlayerIndex().front().Position, "RB");
     EXPECT_EQ(players.NextRecord(), 3);
     const QByteArray bytes = ReadAll(Path());
     EXPECT_EQ(bytes.left(4), "3   ");
