@@ -357,21 +357,29 @@ int NewLeagueCommand(BatchContext& context) {
     if (!folder) {
         return ExitFailed;
     }
-    LeagueOptions& o = league.Options;
-    o.LeagueName = name;
-    if (teamsGiven && teams != o.NumberOfTeams) {
-        o.NumberOfTeams = int16_t(teams);
-        if (teams < 8) {
-            o.DivisionCount = 0;
+    const bool changeTeams = teamsGiven && teams != league.Options.NumberOfTeams;
+    const bool written = league.UpdateOptionsRecord([&](LeagueOptions& o) {
+        o.LeagueName = name;
+        if (changeTeams) {
+            o.NumberOfTeams = int16_t(teams);
+            if (teams < 8) {
+                o.DivisionCount = 0;
+            }
+            SetDefaultDivisions(o);
         }
-        SetDefaultDivisions(o);
-        // A new team count makes any draft order void.
-        league.Draft.CurrentRound = 0;
-        league.Draft.CurrentPick = 0;
-    }
-    if (!league.WriteLeagueOptions()) {
+    });
+    if (!written) {
         return ExitFailed;
     }
+    if (changeTeams && (league.Draft.CurrentRound != 0 || league.Draft.CurrentPick != 0)) {
+        // A new team count makes any draft position void.
+        league.Draft.CurrentRound = 0;
+        league.Draft.CurrentPick = 0;
+        if (!league.PutRecord(DraftRecordNumber)) {
+            return ExitFailed;
+        }
+    }
+    const LeagueOptions& o = league.Options;
     context.PrintJson(QJsonObject{{QStringLiteral("folder"), *folder},
                                   {QStringLiteral("name"), o.LeagueName},
                                   {QStringLiteral("teams"), o.NumberOfTeams}});

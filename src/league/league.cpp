@@ -365,6 +365,30 @@ bool League::WriteLeagueOptions() {
     return ok;
 }
 
+bool League::UpdateOptionsRecord(const std::function<void(LeagueOptions&)>& change) {
+    const std::optional<QByteArray> bytes = ReadRaw(OptionsRecordNumber);
+    if (!bytes) {
+        return false;
+    }
+    LeagueOptions stored = DecodeLeagueOptions(*bytes);
+    if (!stored.FtpPassword.isEmpty()) {
+        // Still on disk because the secret store refused it: rewriting the
+        // record would lose it.
+        ErrMsg(session_.Errors(), Module(), ErrPermissionDenied,
+               QStringLiteral("the FTP password is not yet in the secret store; record 17 is left "
+                              "as it is"));
+        return false;
+    }
+    if (stored.SalaryCapAmount == LeagueOptions::BlankSalaryCap) {
+        stored.SalaryCapAmount = 0;
+    }
+    change(stored);
+    if (!WriteRaw(OptionsRecordNumber, EncodeLeagueOptions(stored))) {
+        return false;
+    }
+    return ReadLeagueOptions();
+}
+
 QString League::TeamName(int slot) const {
     return slot >= 1 && slot <= MaxTeams ? TeamNames[std::size_t(slot - 1)] : QString();
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace kvl {
@@ -56,6 +57,10 @@ public:
 
     bool ReadLeagueOptions();
     bool WriteLeagueOptions();
+    // Changes record 17 as the file holds it, without the corrections the
+    // reading rules make in memory (so a new league's record keeps its
+    // documented contents), then reads the options again.
+    bool UpdateOptionsRecord(const std::function<void(LeagueOptions&)>& change);
     // True when options, schedule and draft in memory came from the file.
     bool MemoryRecordsRead() const { return loaded_[0] && loaded_[1] && loaded_[2]; }
 

@@ -1,5 +1,8 @@
+#include "league/league_lifecycle.h"
 #include "league_test_util.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -86,6 +89,17 @@ TEST_F(LeagueBatchTest, NewLeaguesAreListedAndDumpedUnderTheirFieldNames) {
     EXPECT_EQ(Batch({"dump", "team", "--league", "DATA002", "--team", "17"}).Exit, 2);
     EXPECT_EQ(Batch({"dump", "team", "--league", "DATA009", "--team", "1"}).Exit, 1);
     EXPECT_EQ(Batch({"dump", "schedule", "--league", "../DATA001"}).Exit, 2);
+}
+
+TEST_F(LeagueBatchTest, ANewLeagueFileDiffersFromTheDocumentedOneOnlyInItsName) {
+    ASSERT_EQ(Batch({"new-league", "--name", "Sunday Club"}).Exit, 0);
+    QFile file(folder.filePath("DATA001/KVLTEAM.DAT"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray expected =
+        NewTeamFileBytes("DATA001", QDir(folder.path()).absoluteFilePath("DATA001/HTML"));
+    expected.replace(16 * 7200, 30, Padded("Sunday Club", 30));
+    EXPECT_TRUE(file.readAll() == expected)
+        << "reading corrections (report options, distance thresholds) stay in memory";
 }
 
 TEST_F(LeagueBatchTest, QuestionsComeBeforeChangesAndDraftOrdersFollowTheMethod) {
