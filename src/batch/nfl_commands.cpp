@@ -148,6 +148,7 @@ int LoadPlayers(BatchContext& context) {
     MasterRosterOptions options;
     options.IncludeDefensivePlayers =
         defensive.value_or(SettingIncludeDefensive(run.session).value_or(false));
+    options.InitialLoadAnswer = defensive;
     Progress progress = context.MakeProgress(QStringLiteral("Loading"));
     LoadResult result;
     bool loaded = false;

@@ -216,7 +216,9 @@ LoadResult PreloadNFLFile(Session& session, PlayerFile& players, MasterRosterOpt
             MessageButtons::YesNo,
             Answer::No,
             QStringLiteral("Initial Load")};
-        if (prompts.Ask(question) == Answer::Yes) {
+        const bool include = options.InitialLoadAnswer ? *options.InitialLoadAnswer
+                                                       : prompts.Ask(question) == Answer::Yes;
+        if (include) {
             options.IncludeDefensivePlayers = true;
             if (options.IncludeDefensivePlayersChosen) {
                 options.IncludeDefensivePlayersChosen();

@@ -23,6 +23,10 @@ struct MasterRosterOptions {
     // Called when the initial load's question is answered Yes: the caller
     // turns the setting on and writes the settings.
     std::function<void()> IncludeDefensivePlayersChosen;
+    // The answer to the initial load's question when it is already known
+    // (the command line's --defensive / --no-defensive); it is asked when
+    // empty.
+    std::optional<bool> InitialLoadAnswer;
     // True when a team of the open league has the record in a roster slot of
     // the league's current week (the roster of week 21 once the season is
     // over, current week 99). Without an open league: empty.

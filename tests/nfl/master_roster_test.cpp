@@ -303,6 +303,28 @@ TEST_F(MasterRosterTest, RefreshFollowsChangesAndKeepsStatistics) {
     ExpectScriptDone();
 }
 
+TEST_F(MasterRosterTest, RefreshWarnsAboutBadLinesAndCanBeCancelled) {
+    Load({Line("Steady,Sam", 10, "DAL", "WR"), Line("Other,Oz", 11, "DAL", "QB")});
+    const QByteArray before = ReadAll(FileBytesPath());
+    WriteText(Path("PLAYERS.NFL"),
+              {Line("Steady,Sam", 10, "XYZ", "WR"), Line("Other,Oz", 11, "NYG", "??")});
+    ts.prompter.Expect("Waring! Player Steady,Sam has an invalid NFL team code! (XYZ)  Player not "
+                       "updated.",
+                       Answer::Ok, QString("Refreshing NFL Player File"));
+    ts.prompter.ExpectInput(std::nullopt);
+    ts.prompter.Expect("No position entered - do you wish to cancel the refresh process?",
+                       Answer::Yes, QString("Invalid Position"));
+    ts.prompter.Expect("Refresh process has been aborted.", Answer::Ok,
+                       QString("Refresh NFL File"));
+    EXPECT_FALSE(Refresh().Refreshed);
+    ExpectScriptDone();
+    // Nothing was written, nobody was removed, and the file was reopened.
+    EXPECT_EQ(ReadAll(FileBytesPath()), before);
+    EXPECT_EQ(players.PlayerIndex().size(), 2u + 224u);
+    EXPECT_FALSE(players.SuspendIndex);
+    EXPECT_EQ(ts.session().MessageTitle, "Korvella");
+}
+
 TEST_F(MasterRosterTest, RefreshWithAnErrorPageChangesNothing) {
     Load({Line("Keep,Me", 10, "DAL", "WR")});
     const QByteArray before = ReadAll(FileBytesPath());

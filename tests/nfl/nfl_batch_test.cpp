@@ -53,7 +53,8 @@ TEST_F(NflBatchTest, LoadRefreshDumpAndExport) {
     BatchRun run = Batch({"load-players"});
     EXPECT_EQ(run.Exit, 3) << run.Err.constData();
 
-    run = Batch({"--no", "load-players"});
+    // --no-defensive answers it.
+    run = Batch({"load-players", "--no-defensive"});
     ASSERT_EQ(run.Exit, 0) << run.Err.constData();
     EXPECT_EQ(run.Json()["Players"].toInt(), 2);
     EXPECT_EQ(run.Json()["NextRecord"].toInt(), 2 + 2 + 224);
