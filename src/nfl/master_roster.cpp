@@ -508,7 +508,7 @@ RefreshResult RefreshPlayerFile(Session& session, PlayerFile& players,
     const int last = players.NextRecord();
     for (int n = FirstPlayerRecord; n < last; ++n) {
         progress.Report(n, last, QStringLiteral("Removing players...."));
-        const std::optional<PlayerRecord> record = players.ReadRecordAt(n);
+        const std::optional<PlayerIndexEntry> record = players.ReadColumnsAt(n);
         if (!record || IsBlankKey(record->RecordKey)) {
             continue;
         }
@@ -522,7 +522,7 @@ RefreshResult RefreshPlayerFile(Session& session, PlayerFile& players,
             players.EntryOfRecord(n) < 0) {
             continue;
         }
-        players.Buffer = *record;
+        players.Buffer.RecordKey = record->RecordKey;
         if (players.PlayerAccess(DeletePlayer) == StatusDone) {
             ++result.Deleted;
         } else {

@@ -188,27 +188,32 @@ void PlayerFile::BuildIndex() {
     current_ = -1;
     index_.reserve(static_cast<size_t>(nextRecord_));
     for (int n = FirstPlayerRecord; n < nextRecord_; ++n) {
-        const std::optional<QByteArray> bytes = file_.Read(n);
-        if (!bytes) {
+        std::optional<PlayerIndexEntry> entry = ReadColumnsAt(n);
+        if (!entry) {
             break;
         }
-        // Only the key columns are needed here; decoding whole records would
-        // make opening a full file noticeably slower.
-        const QByteArray& b = *bytes;
-        const QString key = DecodeCp1252(QByteArrayView(b).sliced(0, 4));
-        if (IsBlankKey(key)) {
+        if (IsBlankKey(entry->RecordKey)) {
             continue;
         }
-        PlayerIndexEntry entry;
-        entry.RecordKey = key;
-        entry.PlayerId = DecodeCp1252(QByteArrayView(b).sliced(4, 5));
-        entry.PlayerName = DecodeCp1252(QByteArrayView(b).sliced(9, 20));
-        entry.NflTeam = DecodeCp1252(QByteArrayView(b).sliced(29, 3));
-        entry.Position = DecodeCp1252(QByteArrayView(b).sliced(32, 2));
-        entry.RecordNumber = n;
-        index_.push_back(std::move(entry));
+        index_.push_back(std::move(*entry));
         used_[n] = true;
     }
+}
+
+// Only the index columns: decoding whole records would make opening a full
+// file and scanning it noticeably slower.
+std::optional<PlayerIndexEntry> PlayerFile::ReadColumnsAt(int recordNumber) {
+    if (recordNumber < 1 || recordNumber > LastPlayerRecord) {
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> bytes = file_.Read(recordNumber);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const QByteArrayView b(*bytes);
+    return PlayerIndexEntry{DecodeCp1252(b.sliced(0, 4)),  DecodeCp1252(b.sliced(4, 5)),
+                            DecodeCp1252(b.sliced(9, 20)), DecodeCp1252(b.sliced(29, 3)),
+                            DecodeCp1252(b.sliced(32, 2)), recordNumber};
 }
 
 std::optional<PlayerRecord> PlayerFile::ReadRecordAt(int recordNumber) {
@@ -357,8 +362,8 @@ int PlayerFile::Update() {
 }
 
 int PlayerFile::Delete() {
-    const int entry = FindEntry(ColumnRecordKey, Buffer.RecordKey);
-    if (entry < 0) {
+    const int entry = EntryOfRecord(KeyNumber(Buffer.RecordKey));
+    if (entry < 0 || !ColumnEquals(index_[entry].RecordKey, Buffer.RecordKey)) {
         return StatusFailure + 3;
     }
     const int slot = index_[entry].RecordNumber;

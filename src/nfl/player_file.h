@@ -94,6 +94,8 @@ public:
     // A record read by number, whatever its content; empty past the file's
     // end or outside 1..9999.
     std::optional<PlayerRecord> ReadRecordAt(int recordNumber);
+    // The index columns of a record, whatever its content.
+    std::optional<PlayerIndexEntry> ReadColumnsAt(int recordNumber);
     // The first index entry whose column equals `key` (trailing blanks
     // ignored), from position `from`; -1 when there is none.
     int FindEntry(int column, const QString& key, int from = 0) const;
