@@ -84,10 +84,11 @@ bool IsLoadLine(const QString& line) {
 }
 
 // A player line of the refresh, which also passes over the service's
-// "Updated:" line and anything without a stats number.
+// "Updated:" line and anything without a stats number. Comments are passed
+// over as the load does, so that a comment can never add or keep a player.
 bool IsRefreshLine(const QString& line) {
-    return !line.startsWith(u'<') && !line.startsWith(QStringLiteral("Updated:")) &&
-           ParseMasterLine(line).NumberValue() > 0;
+    return !line.startsWith(u'<') && !line.startsWith(u';') &&
+           !line.startsWith(QStringLiteral("Updated:")) && ParseMasterLine(line).NumberValue() > 0;
 }
 
 // The refresh's lines of a file: those before a "</pre>" line.

@@ -255,10 +255,11 @@ TEST_F(MasterRosterTest, RefreshFollowsChangesAndKeepsStatistics) {
     old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
     old.close();
     WriteText(Path("players.nfl"),
-              {"<pre>", "Updated: 2022-09-01", Line("Mover,Mo", 10, "NYG", "WR"),
-               Line("Stayer,St", 11, "DAL", "RB"), Line("Loose,Lu", 14, "FA", "WR"),
-               Line("Lineman,Lee", 12000, "DAL", "OT"), Line("Rookie,Ray", 20, "dal", "hb"),
-               Line("Rookie,Ray", 20, "DAL", "HB"), "</pre>", Line("After,End", 21, "DAL", "QB")});
+              {"<pre>", "Updated: 2022-09-01", ";" + Line("Comment,Cy", 30, "DAL", "QB").mid(1),
+               Line("Mover,Mo", 10, "NYG", "WR"), Line("Stayer,St", 11, "DAL", "RB"),
+               Line("Loose,Lu", 14, "FA", "WR"), Line("Lineman,Lee", 12000, "DAL", "OT"),
+               Line("Rookie,Ray", 20, "dal", "hb"), Line("Rookie,Ray", 20, "DAL", "HB"), "</pre>",
+               Line("After,End", 21, "DAL", "QB")});
     options.KeptByOpenLeague = [](int record) { return record == 5; }; // Rostered,Ro
     // Loose,Lu counts as updated (his team changed to FA) and then as deleted.
     ts.prompter.Expect("NFL player data file has been refreshed. Players added = 1  deleted = 2  "
@@ -290,6 +291,7 @@ TEST_F(MasterRosterTest, RefreshFollowsChangesAndKeepsStatistics) {
         }
         EXPECT_NE(e.PlayerId, "12000");
         EXPECT_NE(e.PlayerId, "00021");
+        EXPECT_NE(e.PlayerId, "00030");
     }
     EXPECT_EQ(rookies, 1);
     EXPECT_EQ(RecordAt(file, handRecord).PlayerName.trimmed(), "Hand,Made");
