@@ -1,6 +1,7 @@
 #include "app/main_commands.h"
 
 #include "league/league.h"
+#include "league/league_lifecycle.h"
 #include "platform/file_store.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
@@ -84,6 +85,29 @@ void ForgetRecentLeague(ProgramSettings& settings, const QString& name) {
     }
 }
 
+QList<ChosenLeague> LeagueChooserRows(Session& session) {
+    QList<ChosenLeague> rows;
+    for (const QString& folder : session.LeagueNames) {
+        if (folder.isEmpty()) {
+            break;
+        }
+        const QString path = LeagueFolderPath(session, folder);
+        if (!QFileInfo(QDir(path).filePath(QString::fromLatin1(TeamFileName))).isFile()) {
+            continue;
+        }
+        const std::optional<LeagueOptions> options = ReadLeagueOptionsAt(path, session.Errors());
+        if (!options) {
+            continue;
+        }
+        const QString name = options->LeagueName.trimmed();
+        rows.append({name.isEmpty() ? QStringLiteral("{Undefined}") : name, folder.trimmed()});
+        if (rows.size() >= MaxLeagues) {
+            break;
+        }
+    }
+    return rows;
+}
+
 QString RecentLeagueCaption(int index, const QString& name) {
     return QStringLiteral("&%1. ").arg(index + 1) + name;
 }
@@ -149,6 +173,70 @@ OpenLeagueResult OpenRecentLeague(Session& session, League& league, int index) {
     session.SelectedLeagueFolder = folder;
     return OpenSelectedLeague(session, league) ? OpenLeagueResult::Opened
                                                : OpenLeagueResult::Nothing;
+}
+
+std::optional<QString> NewLeagueCommand(Session& session, League& league,
+                                        const LeagueChooser& choose, const GuidedSetup& setup) {
+    std::optional<QString> copyFrom;
+    if (!session.LeagueNames.isEmpty()) {
+        Message ask{
+            QStringLiteral("Do you wish to copy setup information from an existing league?"),
+            QStringLiteral("New League"),
+            MessageIcon::Question,
+            MessageButtons::YesNoCancel,
+            std::nullopt,
+            {}};
+        const Answer answer = session.Prompts().Ask(ask);
+        if (answer == Answer::Cancel) {
+            return std::nullopt;
+        }
+        if (answer == Answer::Yes) {
+            const std::optional<ChosenLeague> source =
+                choose(QStringLiteral("Copy Existing League"));
+            if (!source) {
+                return std::nullopt;
+            }
+            copyFrom = source->Folder;
+        }
+    }
+    const std::optional<QString> folder = NewLeague(league, copyFrom);
+    if (!folder) {
+        return std::nullopt;
+    }
+    FindAllLeagues(session);
+    RememberRecentLeague(session.Settings, league.Options.LeagueName, *folder);
+    const bool fresh = !copyFrom;
+    if (fresh && !(setup && setup(league, true))) {
+        session.Prompts().Show(
+            QStringLiteral("Set up for this league is incomplete. Don't forget to set League "
+                           "Options, Scoring Tables, and Schedule at a later time!"),
+            session.MessageTitle, MessageIcon::Information);
+        return folder;
+    }
+    if (!fresh && setup) {
+        setup(league, false);
+    }
+    session.Prompts().Show(QStringLiteral("Congratulations, you have successfully set up league ") +
+                               league.Options.LeagueName.trimmed(),
+                           session.MessageTitle, MessageIcon::Information);
+    return folder;
+}
+
+bool DeleteLeagueCommand(Session& session, League& league, const LeagueChooser& choose) {
+    if (session.LeagueNames.isEmpty()) {
+        session.Prompts().Show(QStringLiteral("There are no leagues present to delete!"),
+                               session.MessageTitle, MessageIcon::Warning);
+        return false;
+    }
+    const std::optional<ChosenLeague> chosen = choose(QStringLiteral("Delete League"));
+    if (!chosen) {
+        return false;
+    }
+    if (DeleteLeague(league, chosen->Folder) != DeleteOutcome::Deleted) {
+        return false;
+    }
+    ForgetRecentLeague(session.Settings, chosen->Name);
+    return true;
 }
 
 QString NewerVersionText(const QString& versionDat, int major, int minor, int revision) {

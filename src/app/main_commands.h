@@ -36,6 +36,10 @@ struct ChosenLeague {
     QString Name;
     QString Folder;
 };
+
+// The rows of the league choosers: every known league folder that holds a
+// team file, with its trimmed name ("{Undefined}" when blank).
+QList<ChosenLeague> LeagueChooserRows(Session& session);
 // Shows the league chooser with the caption; empty when cancelled.
 using LeagueChooser = std::function<std::optional<ChosenLeague>(const QString& caption)>;
 
@@ -46,6 +50,19 @@ OpenLeagueResult OpenLeagueCommand(Session& session, League& league, const Leagu
 OpenLeagueResult OpenRecentLeague(Session& session, League& league, int index);
 // Opens the league in SelectedLeagueFolder and records it as recent.
 bool OpenSelectedLeague(Session& session, League& league);
+
+// Steps of New League that open screens (options, schedule, scoring tables):
+// true when the commissioner completed them. Not given: the set-up is left
+// for later and the commissioner is told so.
+using GuidedSetup = std::function<bool(League& league, bool freshLeague)>;
+
+// The File menu's New League: fresh, or copied from a chosen league. The new
+// league is left open and recorded as recent. Empty when nothing was made.
+std::optional<QString> NewLeagueCommand(Session& session, League& league,
+                                        const LeagueChooser& choose, const GuidedSetup& setup);
+
+// The File menu's Delete League.
+bool DeleteLeagueCommand(Session& session, League& league, const LeagueChooser& choose);
 
 // The status-panel text announcing a newer version, from the maker's
 // version.dat text, or empty when there is none (or the text is not one).

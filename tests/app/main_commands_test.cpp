@@ -149,6 +149,56 @@ TEST_F(MainCommandsTest, RecentEntriesOpenTheirLeagueUnlessItIsGone) {
     EXPECT_TRUE(t.prompter.Done()) << t.prompter.Failures().join(u'\n').toStdString();
 }
 
+TEST_F(MainCommandsTest, NewLeaguesAreFreshOrCopiedAndDeletedLeaguesLeaveTheRecentList) {
+    std::optional<ChosenLeague> pick;
+    QStringList captions;
+    const LeagueChooser choose = [&](const QString& caption) {
+        captions << caption;
+        return pick;
+    };
+    t.prompter.Expect(
+        QStringLiteral("Set up for this league is incomplete. Don't forget to set "
+                       "League Options, Scoring Tables, and Schedule at a later time!"));
+    const std::optional<QString> fresh = NewLeagueCommand(t.session(), league, choose, {});
+    ASSERT_EQ(fresh, std::optional<QString>(QStringLiteral("DATA001")));
+    EXPECT_TRUE(league.IsOpen());
+    EXPECT_EQ(t.session().LeagueNames, QStringList{QStringLiteral("DATA001")});
+    EXPECT_EQ(t.session().Settings.RecentLeagues.at(0).Folder, QStringLiteral("DATA001"));
+
+    // Copying: the question, then the chooser; Cancel at the question stops.
+    const QString copyQuestion =
+        QStringLiteral("Do you wish to copy setup information from an existing league?");
+    t.prompter.Expect(copyQuestion, Answer::Cancel, QStringLiteral("New League"));
+    EXPECT_FALSE(NewLeagueCommand(t.session(), league, choose, {}));
+    pick = ChosenLeague{QStringLiteral("DATA001"), QStringLiteral("DATA001")};
+    t.prompter.Expect(copyQuestion, Answer::Yes)
+        .Expect(QStringLiteral("Congratulations, you have successfully set up league DATA002"));
+    EXPECT_EQ(NewLeagueCommand(t.session(), league, choose, {}),
+              std::optional<QString>(QStringLiteral("DATA002")));
+    EXPECT_EQ(captions, QStringList{QStringLiteral("Copy Existing League")});
+    EXPECT_EQ(t.session().CurrentLeagueFolder, QStringLiteral("DATA002"));
+
+    pick = ChosenLeague{QStringLiteral("DATA002"), QStringLiteral("DATA002")};
+    t.prompter
+        .Expect(QStringLiteral("Are you certain you wish to delete league DATA002??"), Answer::Yes)
+        .Expect(QStringLiteral("League DATA002 has been deleted."));
+    EXPECT_TRUE(DeleteLeagueCommand(t.session(), league, choose));
+    EXPECT_FALSE(league.IsOpen());
+    EXPECT_FALSE(QDir(t.PathOf(QStringLiteral("DATA002"))).exists());
+    ASSERT_EQ(t.session().Settings.RecentLeagues.size(), 1);
+    EXPECT_EQ(t.session().Settings.RecentLeagues.at(0).Folder, QStringLiteral("DATA001"));
+    EXPECT_TRUE(t.prompter.Done()) << t.prompter.Failures().join(u'\n').toStdString();
+}
+
+TEST_F(MainCommandsTest, DeleteWithNoLeagueSaysSo) {
+    t.prompter.Expect(QStringLiteral("There are no leagues present to delete!"));
+    EXPECT_FALSE(DeleteLeagueCommand(t.session(), league, [](const QString&) {
+        ADD_FAILURE() << "no chooser without leagues";
+        return std::optional<ChosenLeague>();
+    }));
+    EXPECT_TRUE(t.prompter.Done()) << t.prompter.Failures().join(u'\n').toStdString();
+}
+
 TEST(UpdateCheck, ANewerVersionIsAnnounced) {
     const struct {
         const char* versionDat;
