@@ -337,6 +337,15 @@ bool RestoreRostersFromDraft(Session& session, League& league) {
     return true;
 }
 
+void PlaySoundKind(Session& session, int kind) {
+    static const char* const files[] = {"sounds/finish.wav", "sounds/intro1.wav",
+                                        "sounds/3dclick.wav", "sounds/ohoh.wav"};
+    if (session.Settings.SuppressSounds || kind < 1 || kind > 4) {
+        return;
+    }
+    session.Svc().Sound.Play(session.ProgramPath(QString::fromLatin1(files[kind - 1])));
+}
+
 ClosingChoice AskBackupReminder(Session& session) {
     if (!session.Settings.BackupReminder || !session.DataChanged) {
         return ClosingChoice::Close;

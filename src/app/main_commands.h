@@ -79,6 +79,10 @@ bool RestoreRostersFromDraft(Session& session, League& league);
 enum class ClosingChoice { Close, BackupThenClose, StayOpen };
 ClosingChoice AskBackupReminder(Session& session);
 
+// Plays one of the program's sounds unless sounds are suppressed: 1 the end,
+// 2 the splash, 3 a click, 4 a warning. Any other kind plays nothing.
+void PlaySoundKind(Session& session, int kind);
+
 inline constexpr const char* kNoLeagueAtStart = "(no league currently open)";
 
 } // namespace kvl
