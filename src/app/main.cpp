@@ -2,13 +2,16 @@
 #include "app/session.h"
 #include "app/ui/error_dialog.h"
 #include "app/ui/main_window.h"
+#include "league/league.h"
 #include "platform/program_folder.h"
 #include "platform/ui/qt_prompter.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
+#include <QScreen>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -24,6 +27,26 @@ bool HaveDisplay() {
 // Settings keep colours as 0x00BBGGRR.
 int64_t ToColourValue(const QColor& c) {
     return int64_t(c.red()) | (int64_t(c.green()) << 8) | (int64_t(c.blue()) << 16);
+}
+
+// The main window where it was at the last exit (positions in twips).
+void RestoreWindow(QMainWindow& window, const kvl::ProgramSettings& s) {
+    constexpr int twips = 15;
+    if (s.MainWindowWidth == 0 || s.MainWindowHeight == 0) {
+        if (const QScreen* screen = window.screen()) {
+            window.move(screen->availableGeometry().center() - window.rect().center());
+        }
+        return;
+    }
+    const QRect wanted(std::max(0, s.MainWindowLeft / twips), std::max(0, s.MainWindowTop / twips),
+                       s.MainWindowWidth / twips, s.MainWindowHeight / twips);
+    const QScreen* screen = window.screen();
+    if (screen &&
+        (wanted.width() > screen->size().width() || wanted.height() > screen->size().height())) {
+        window.setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    window.setGeometry(wanted);
 }
 
 QString FolderArgument(int argc, char* argv[]) {
@@ -77,12 +100,14 @@ int main(int argc, char* argv[]) {
     kvl::ReadIni(session, {ToColourValue(palette.color(QPalette::Base)),
                            ToColourValue(palette.color(QPalette::Text))});
 
-    kvl::MainWindow mainWindow(session);
+    kvl::League league(session);
+    kvl::MainWindow mainWindow(session, league);
     window = &mainWindow;
+    kvl::FindAllLeagues(session);
+    QDir(folder).mkpath(QStringLiteral("Reports"));
+    RestoreWindow(mainWindow, session.Settings);
     mainWindow.show();
-    const int status = QApplication::exec();
-    if (session.Settings.WasRead) {
-        kvl::WriteIni(session);
-    }
-    return status;
+    mainWindow.OpenLastLeague();
+    QTimer::singleShot(500, &mainWindow, &kvl::MainWindow::CheckForNewerVersion);
+    return QApplication::exec();
 }

@@ -1,21 +1,622 @@
 #include "app/ui/main_window.h"
 
+#include "app/main_commands.h"
+#include "app/ui/league_chooser.h"
+#include "league/league.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kvl {
+namespace {
 
-MainWindow::MainWindow(Session& session, QWidget* parent)
-    : QMainWindow(parent), session_(session), leagueStatus_(new QLabel(this)) {
-    setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QString::fromLatin1(ProductTitle));
-    leagueStatus_->setObjectName(QStringLiteral("lblLeagueStatus"));
-    statusBar()->addWidget(leagueStatus_, 1);
-    ShowLeagueStatus(QStringLiteral("(no league currently open)"));
-    resize(960, 640);
+struct ButtonSpec {
+    const char* Caption;
+    const char* Tip;
+};
+
+// The fourteen command buttons, by index.
+constexpr ButtonSpec kButtons[14] = {
+    {"&Open League", "Open an existing  league"},
+    {"Le&ague Options", "Edits options that are unique to the current league"},
+    {"Scoring Rules", "Edit scoring rules "},
+    {"&Draft", "Conduct Draft"},
+    {"&Schedule", "Edit the schedule for the current league"},
+    {"Team &Maintenance", "Team rosters / starting lineups"},
+    {"&Transactions", "Enter / view transactions (trades/pickups/etc.)"},
+    {"Manual Stats &Entry", "Manual entry of stats"},
+    {"Do&wnload Stats", "Download weekly stats "},
+    {"&Import Stats", "Import weekly stats "},
+    {"&Update Standings", "Update (calculate) standings"},
+    {"NFL Pla&yer Maintenance", "Add/edit/delete NFL player information"},
+    {"Re&ports", "Print / view reports"},
+    {"Exit", "Terminate program"},
+};
+
+const QString kNavy = QStringLiteral("color: #000080;");
+const QString kBlue = QStringLiteral("color: #0000ff;");
+constexpr int kTwipsPerPixel = 15;
+constexpr const char* kWebSite = "https://korvella.net";
+
+QString Plain(const char* caption) {
+    return QString::fromLatin1(caption).remove(u'&');
 }
 
-void MainWindow::ShowLeagueStatus(const QString& text) {
-    leagueStatus_->setText(text);
+} // namespace
+
+MainWindow::MainWindow(Session& session, League& league, QWidget* parent)
+    : QMainWindow(parent), session_(session), league_(league), leagueStatus_(new QLabel(this)),
+      weekStatus_(new QLabel(this)) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QString::fromLatin1(ProductTitle));
+    leagueStatus_->setObjectName(QStringLiteral("pnlMsg0"));
+    weekStatus_->setObjectName(QStringLiteral("pnlMsg1"));
+    statusBar()->addWidget(leagueStatus_, 3);
+    statusBar()->addWidget(weekStatus_, 2);
+    leagueStatus_->setText(QString::fromLatin1(kNoLeagueAtStart));
+    BuildButtons();
+    BuildMenus();
+    RefreshLeagueState();
+    leagueStatus_->setText(QString::fromLatin1(kNoLeagueAtStart));
+    ApplyTips(session_.Settings.ShowTips);
+    resize(640, 480); // 9600 x 7200 twips
+}
+
+void MainWindow::BuildButtons() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pnlButtons"));
+    auto* grid = new QGridLayout(panel);
+    for (int i = 0; i < 14; ++i) {
+        auto* button = new QPushButton(QString::fromLatin1(kButtons[i].Caption), panel);
+        button->setObjectName(QStringLiteral("cmdMenu%1").arg(i));
+        button->setProperty("kvlTip", QString::fromLatin1(kButtons[i].Tip));
+        button->setFlat(true);
+        button->setStyleSheet(kNavy);
+        button->setMinimumHeight(40);
+        button->installEventFilter(this);
+        connect(button, &QPushButton::clicked, this, [this, i] { OnButton(i); });
+        grid->addWidget(button, i / 2, i % 2);
+        buttons_[std::size_t(i)] = button;
+    }
+    setCentralWidget(panel);
+}
+
+QMenu* MainWindow::AddMenu(QMenu* parent, const QString& key, const QString& title,
+                           const std::vector<MenuEntry>& entries) {
+    // A submenu is placed later, at its item number in its parent.
+    QMenu* menu = parent ? new QMenu(title, parent) : menuBar()->addMenu(title);
+    menu->setObjectName(QStringLiteral("mnu") + key);
+    menus_[key] = menu;
+    int next = 0;
+    for (const MenuEntry& e : entries) {
+        for (; next < e.Index; ++next) {
+            menu->addSeparator();
+        }
+        next = e.Index + 1;
+        // A null caption holds the place of a submenu.
+        QAction* action = menu->addAction(e.Caption ? QString::fromLatin1(e.Caption) : QString());
+        action->setObjectName(QStringLiteral("mnu%1%2").arg(key).arg(e.Index));
+        if (!e.Shortcut.isEmpty()) {
+            action->setShortcut(e.Shortcut);
+        }
+        if (e.Run) {
+            connect(action, &QAction::triggered, this, e.Run);
+        }
+        items_[key][e.Index] = action;
+    }
+    return menu;
+}
+
+void MainWindow::PlaceSubmenu(const QString& parentKey, int index, QMenu* submenu) {
+    QAction* placeholder = MenuItem(parentKey, index);
+    QMenu* parent = Menu(parentKey);
+    parent->insertMenu(placeholder, submenu);
+    parent->removeAction(placeholder);
+    placeholder->deleteLater();
+    items_[parentKey][index] = submenu->menuAction();
+}
+
+QAction* MainWindow::MenuItem(const QString& menu, int index) const {
+    auto m = items_.find(menu);
+    if (m == items_.end()) {
+        return nullptr;
+    }
+    auto it = m->second.find(index);
+    return it == m->second.end() ? nullptr : it->second;
+}
+
+QMenu* MainWindow::Menu(const QString& menu) const {
+    auto it = menus_.find(menu);
+    return it == menus_.end() ? nullptr : it->second;
+}
+
+void MainWindow::BuildMenus() {
+    std::vector<MenuEntry> file = {
+        {0, "&Open League", {}, [this] { OpenLeagueCommand(); }},
+        {1, "&New League", {}, [this] { NewLeagueCommand(); }},
+        {2, "&Delete League", {}, [this] { DeleteLeagueCommand(); }},
+        {5, "&Show Tips", {}, [this] { ToggleShowTips(); }},
+    };
+    for (int i = 0; i < 10; ++i) {
+        file.push_back({7 + i, "", {}, [this, i] { OpenRecent(i); }});
+    }
+    const std::vector<MenuEntry> fileRest = {
+        {18, "&Restore Default Screen Size/Position", {}, [this] { RestoreDefaultScreen(); }},
+        {20, "&Backup Data", QKeySequence(QStringLiteral("Ctrl+B")),
+         [this] { NotAvailable(QStringLiteral("Backup Data")); }},
+        {21, "Res&tore Data", QKeySequence(QStringLiteral("Ctrl+R")),
+         [this] { NotAvailable(QStringLiteral("Restore Data")); }},
+        {23, "&User Preferences", {}, [this] { NotAvailable(QStringLiteral("User Preferences")); }},
+        {24, "System O&ptions", QKeySequence(QStringLiteral("Ctrl+O")),
+         [this] { NotAvailable(QStringLiteral("System Options")); }},
+        {26, "E&xit       Alt-F4", {}, [this] { close(); }},
+    };
+    file.insert(file.end(), fileRest.begin(), fileRest.end());
+    QMenu* fileMenu = AddMenu(nullptr, QStringLiteral("File"), QStringLiteral("&File"), file);
+    MenuItem(QStringLiteral("File"), 5)->setCheckable(true);
+    MenuItem(QStringLiteral("File"), 5)->setChecked(session_.Settings.ShowTips);
+    // Item 17, the separator under the recent leagues, is shown with them.
+    fileMenu->actions().at(17)->setObjectName(QStringLiteral("mnuFile17"));
+    items_[QStringLiteral("File")][17] = fileMenu->actions().at(17);
+
+    auto leagueItem = [this](int item, const char* caption) {
+        return MenuEntry{
+            item, caption, {}, [this, item, caption] { LeagueMaintItem(item, Plain(caption)); }};
+    };
+    QMenu* leagueMenu = AddMenu(
+        nullptr, QStringLiteral("League"), QStringLiteral("&League Maint."),
+        {
+            {0, "&Team Maintenance...", QKeySequence(QStringLiteral("Ctrl+T")),
+             [this] { LeagueMaintItem(0, QStringLiteral("Team Maintenance")); }},
+            leagueItem(1, "&Manual Stats Entry"),
+            leagueItem(2, "&Update Standings"),
+            leagueItem(3, "T&ransactions"),
+            {5, "E&xport Roster\\Lineup (web pages)", QKeySequence(QStringLiteral("Ctrl+X")),
+             [this] { LeagueMaintItem(5, QStringLiteral("Export Roster\\Lineup (web pages)")); }},
+            {7, "Send &Email", QKeySequence(QStringLiteral("Ctrl+E")),
+             [this] { LeagueMaintItem(7, QStringLiteral("Send Email")); }},
+            leagueItem(9, "&Clear For New Season"),
+            leagueItem(10, "Re&align Teams"),
+            {12, nullptr, {}, {}},
+            {14, nullptr, {}, {}},
+            leagueItem(16, "&FTP Upload"),
+        });
+    // The Draft and Setup submenus stand at items 12 and 14.
+    auto draftItem = [this](int item, const char* caption) {
+        return MenuEntry{
+            item, caption, {}, [this, item, caption] { DraftItem(item, Plain(caption)); }};
+    };
+    QMenu* draftMenu = AddMenu(leagueMenu, QStringLiteral("Draft"), QStringLiteral("&Draft"),
+                               {draftItem(0, "&Start/Resume Draft"),
+                                draftItem(1, "&View/Modify Draft Rounds"),
+                                {2, nullptr, {}, {}},
+                                draftItem(4, "Draft &Options")});
+    auto draftReport = [this](int item, const char* caption) {
+        return MenuEntry{item, caption, {}, [this, item, caption] {
+                             if (CheckLeagueOpen(session_, league_, CommandGroup::LeagueMaint)) {
+                                 NotAvailable(Plain(caption));
+                             }
+                             (void)item;
+                         }};
+    };
+    QMenu* draftReports =
+        AddMenu(draftMenu, QStringLiteral("DraftReports"), QStringLiteral("&Reports"),
+                {draftReport(0, "&Draft Worksheets"), draftReport(1, "Draft &Summary")});
+    PlaceSubmenu(QStringLiteral("Draft"), 2, draftReports);
+
+    auto setupItem = [this](int item, const char* caption) {
+        return MenuEntry{item, caption, {}, [this, caption] { SetupItem(Plain(caption)); }};
+    };
+    QMenu* setupMenu =
+        AddMenu(leagueMenu, QStringLiteral("Setup"), QStringLiteral("&Setup"),
+                {{0, nullptr, {}, {}}, setupItem(1, "S&chedule"), setupItem(2, "&Options")});
+    auto scoringItem = [this](int item, const char* caption) {
+        return MenuEntry{item, caption, {}, [this, caption] {
+                             if (CheckLeagueOpen(session_, league_, CommandGroup::LeagueMaint)) {
+                                 NotAvailable(Plain(caption));
+                             }
+                         }};
+    };
+    QMenu* scoring =
+        AddMenu(setupMenu, QStringLiteral("Scoring"), QStringLiteral("&Scoring Tables"),
+                {scoringItem(0, "Offense (Player)"), scoringItem(1, "Offense (Team)"),
+                 scoringItem(2, "Defense (Player)"), scoringItem(3, "Defense (Team)"),
+                 scoringItem(4, "Special Teams"), scoringItem(5, "Kicking")});
+    PlaceSubmenu(QStringLiteral("Setup"), 0, scoring);
+    PlaceSubmenu(QStringLiteral("League"), 12, draftMenu);
+    PlaceSubmenu(QStringLiteral("League"), 14, setupMenu);
+    (void)leagueMenu;
+
+    std::vector<MenuEntry> reports;
+    const char* const reportCaptions[] = {
+        "&Weekly Scoring",    "&Standings",           "Team &Roster",        "Starting &Lineups",
+        "&Transactions",      "Scoring L&eaders",     "&Owner Information",  "Sc&hedule",
+        "Draft Wor&k Sheets", "&Draft Summary",       "&Free Agents",        "League O&ptions",
+        "&Averages",          "&Coaching Efficiency", "&YTD Starter Points", "YTD Fa&ntasy Points",
+        "Report Strea&ms"};
+    for (int i = 0; i < 17; ++i) {
+        const char* caption = reportCaptions[i];
+        reports.push_back({i, caption, {}, [this, i, caption] { ReportsItem(i, Plain(caption)); }});
+    }
+    reports.push_back({17, "NFL Stats &Inquiry", {}, [this] {
+                           NotAvailable(QStringLiteral("NFL Stats Inquiry"));
+                       }});
+    reports.push_back({19, "Sampl&e Reports", {}, [this] {
+                           NeedsFile("SAMPLE.VSD",
+                                     "Sample report file (SAMPLE.VSD) could not be found!",
+                                     "Sample Reports", QStringLiteral("Sample Reports"));
+                       }});
+    reports.push_back({20, "&View Saved Report", {}, [this] {
+                           NotAvailable(QStringLiteral("View Saved Report"));
+                       }});
+    AddMenu(nullptr, QStringLiteral("Reports"), QStringLiteral("&Reports"), reports);
+
+    auto nflItem = [this](int item, const char* caption) {
+        return MenuEntry{item, caption, {}, [this, caption] { NotAvailable(Plain(caption)); }};
+    };
+    AddMenu(nullptr, QStringLiteral("NFL"), QStringLiteral("&NFL Info."),
+            {
+                {0, "&Player Maintenance", QKeySequence(QStringLiteral("Ctrl+P")),
+                 [this] { NotAvailable(QStringLiteral("Player Maintenance")); }},
+                nflItem(1, "Stats &Inquiry"),
+                {4,
+                 "NFL Weekly &Schedule",
+                 {},
+                 [this] {
+                     NeedsFile("WEEKSCHD.TXT",
+                               "Weekly schedule file (WEEKSCHD.TXT) could not be found!",
+                               "Schedule", QStringLiteral("NFL Weekly Schedule"));
+                 }},
+                nflItem(6, "NFL &Team Information"),
+                nflItem(7, "R&eset NFL Player Stats"),
+                nflItem(8, "&Load NFL Player File"),
+                nflItem(9, "Re&fresh NFL Player File"),
+                nflItem(10, "Initiali&ze Player Salaries"),
+                nflItem(12, "E&xport NFL Player File"),
+                nflItem(14, "&Download Stats"),
+                nflItem(15, "Download &Master Player Roster"),
+                nflItem(16, "&User Name / Password For Stats"),
+            });
+    // Items 2 and 3 of the NFL Info. menu do not exist; 5, 11 and 13 are separators.
+
+    AddMenu(
+        nullptr, QStringLiteral("Help"), QStringLiteral("&Help"),
+        {
+            {0, "&Contents", {}, [this] { ShowHelpPage(QStringLiteral("index.html")); }},
+            {1, "&Quick Start", {}, [this] { ShowHelpPage(QStringLiteral("quickstart.html")); }},
+            {2, "&About", {}, [this] { ShowAbout(); }},
+            {4,
+             "&KVL Web Site",
+             {},
+             [this] { session_.Svc().Processes.Open(QString::fromLatin1(kWebSite)); }},
+            {6, "Check for &Update", {}, [this] { CheckForUpdate(); }},
+        });
+    RebuildRecentMenu();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        if (event->type() == QEvent::Enter) {
+            button->setStyleSheet(kBlue);
+            button->setFlat(false);
+        } else if (event->type() == QEvent::Leave) {
+            button->setStyleSheet(kNavy);
+            button->setFlat(true);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::ResetButtons() {
+    for (QPushButton* button : buttons_) {
+        button->setStyleSheet(kNavy);
+        button->setFlat(true);
+    }
+}
+
+void MainWindow::OnButton(int index) {
+    QPushButton* button = buttons_.at(std::size_t(index));
+    button->setStyleSheet(kNavy);
+    button->setFlat(true);
+    if (index != 13) {
+        PlaySoundKind(session_, 3);
+    }
+    static const std::pair<const char*, int> menuOf[14] = {
+        {"File", 0},   {"Setup", 2},  {nullptr, 0},   {"Draft", 0}, {"Setup", 1},
+        {"League", 0}, {"League", 3}, {"League", 1},  {nullptr, 8}, {nullptr, 9},
+        {"League", 2}, {"NFL", 0},    {"Reports", 0}, {nullptr, 13}};
+    const auto& [menu, item] = menuOf[index];
+    if (index == 2) {
+        Menu(QStringLiteral("Scoring"))->popup(QCursor::pos());
+    } else if (index == 13) {
+        close();
+    } else if (index == 8) {
+        NotAvailable(QStringLiteral("Download Stats"));
+    } else if (index == 9) {
+        NotAvailable(QStringLiteral("Import Stats"));
+    } else if (QAction* action = MenuItem(QString::fromLatin1(menu), item)) {
+        action->trigger();
+    }
+    session_.MessageTitle = QString::fromLatin1(ProductTitle);
+}
+
+void MainWindow::RefreshLeagueState() {
+    leagueStatus_->setText(league_.StatusLeagueText());
+    weekStatus_->setText(league_.IsOpen() ? league_.StatusWeekText() : QString());
+    // The League Maint. and Setup items stay enabled without a league: each
+    // command says itself that it needs one. Only Start/Resume Draft follows
+    // the open league's draft.
+    MenuItem(QStringLiteral("Draft"), 0)->setEnabled(!league_.IsOpen() || league_.DraftCanStart());
+}
+
+void MainWindow::RebuildRecentMenu() {
+    const QList<RecentLeague>& recent = session_.Settings.RecentLeagues;
+    for (int i = 0; i < 10; ++i) {
+        QAction* item = MenuItem(QStringLiteral("File"), 7 + i);
+        const bool used = i < recent.size() && !recent[i].Name.isEmpty();
+        item->setVisible(used);
+        if (used) {
+            item->setText(RecentLeagueCaption(i, recent[i].Name));
+        }
+    }
+    MenuItem(QStringLiteral("File"), 17)->setVisible(!recent.isEmpty());
+}
+
+void MainWindow::ApplyTips(bool on) {
+    for (QPushButton* button : buttons_) {
+        button->setToolTip(on ? button->property("kvlTip").toString() : QString());
+    }
+    leagueStatus_->setToolTip(on ? QStringLiteral("The league that is open") : QString());
+    weekStatus_->setToolTip(on ? QStringLiteral("The open league's current week") : QString());
+}
+
+void MainWindow::ToggleShowTips() {
+    session_.Settings.ShowTips = !session_.Settings.ShowTips;
+    MenuItem(QStringLiteral("File"), 5)->setChecked(session_.Settings.ShowTips);
+    ApplyTips(session_.Settings.ShowTips);
+    WriteIni(session_);
+}
+
+void MainWindow::RestoreDefaultScreen() {
+    if (isMaximized()) {
+        showNormal();
+    }
+    resize(9600 / kTwipsPerPixel, 7200 / kTwipsPerPixel);
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+std::optional<ChosenLeague> ChooseWith(Session& session, QWidget* parent, const QString& caption) {
+    return LeagueChooserDialog::Choose(session, caption, parent);
+}
+
+void MainWindow::OpenLeagueCommand() {
+    const LeagueChooser choose = [this](const QString& caption) {
+        return ChooseWith(session_, this, caption);
+    };
+    if (kvl::OpenLeagueCommand(session_, league_, choose) == OpenLeagueResult::NewLeagueWanted) {
+        NewLeagueCommand();
+        return;
+    }
+    RefreshLeagueState();
+    RebuildRecentMenu();
+}
+
+void MainWindow::NewLeagueCommand() {
+    ResetButtons();
+    QDir::setCurrent(session_.ProgramFolder);
+    const LeagueChooser choose = [this](const QString& caption) {
+        return ChooseWith(session_, this, caption);
+    };
+    kvl::NewLeagueCommand(session_, league_, choose, {});
+    RefreshLeagueState();
+    RebuildRecentMenu();
+}
+
+void MainWindow::DeleteLeagueCommand() {
+    const LeagueChooser choose = [this](const QString& caption) {
+        return ChooseWith(session_, this, caption);
+    };
+    kvl::DeleteLeagueCommand(session_, league_, choose);
+    RefreshLeagueState();
+    RebuildRecentMenu();
+}
+
+void MainWindow::OpenRecent(int index) {
+    if (OpenRecentLeague(session_, league_, index) == OpenLeagueResult::Opened) {
+        RebuildRecentMenu();
+    }
+    RefreshLeagueState();
+}
+
+void MainWindow::OpenLastLeague() {
+    const QList<RecentLeague>& recent = session_.Settings.RecentLeagues;
+    if (!session_.Settings.OpenLastLeague || recent.isEmpty()) {
+        return;
+    }
+    session_.SelectedLeagueFolder = recent.front().Folder;
+    const QString teamFile = QDir(LeagueFolderPath(session_, recent.front().Folder))
+                                 .filePath(QString::fromLatin1(TeamFileName));
+    if (QFileInfo(teamFile).isFile()) {
+        league_.OpenTeamFile();
+    }
+    RefreshLeagueState();
+}
+
+void MainWindow::LeagueMaintItem(int item, const QString& caption) {
+    if (!CheckLeagueOpen(session_, league_, CommandGroup::LeagueMaint)) {
+        return;
+    }
+    if ((item == 1 || item == 2) && !CheckSeasonNotOver(session_, league_)) {
+        return;
+    }
+    if (item == 5 && !QFileInfo::exists(session_.ProgramPath(QStringLiteral("template.htm")))) {
+        session_.Prompts().Show(QStringLiteral("Template file (template.htm) for creating web page "
+                                               "is not present! Team rosters can not be exported."),
+                                QStringLiteral("Export Rosters"));
+        return;
+    }
+    NotAvailable(caption);
+}
+
+void MainWindow::SetupItem(const QString& caption) {
+    if (CheckLeagueOpen(session_, league_, CommandGroup::Setup)) {
+        NotAvailable(caption);
+    }
+}
+
+void MainWindow::DraftItem(int item, const QString& caption) {
+    if (!CheckLeagueOpen(session_, league_, CommandGroup::LeagueMaint)) {
+        return;
+    }
+    if (item == 1 && league_.Options.DraftType == 1) {
+        session_.Prompts().Show(
+            QStringLiteral(
+                "This menu selection is not applicable when using an auction type draft."),
+            session_.MessageTitle, MessageIcon::Warning);
+        return;
+    }
+    NotAvailable(caption);
+}
+
+void MainWindow::ReportsItem(int, const QString& caption) {
+    if (CheckLeagueOpen(session_, league_, CommandGroup::Reports)) {
+        NotAvailable(caption);
+    }
+}
+
+void MainWindow::NeedsFile(const char* fileName, const char* message, const char* title,
+                           const QString& caption) {
+    if (!QFileInfo::exists(session_.ProgramPath(QString::fromLatin1(fileName)))) {
+        session_.Prompts().Show(QString::fromLatin1(message), QString::fromLatin1(title));
+        return;
+    }
+    NotAvailable(caption);
+}
+
+void MainWindow::NotAvailable(const QString& caption) {
+    session_.Prompts().Show(caption +
+                                QStringLiteral(" is not available in this version of Korvella."),
+                            session_.MessageTitle, MessageIcon::Information);
+}
+
+void MainWindow::ShowHelpPage(const QString& page) {
+    const QString path = session_.ProgramPath(QStringLiteral("help/") + page);
+    if (!QFileInfo::exists(path) || !session_.Svc().Processes.Open(path)) {
+        session_.Prompts().Show(QStringLiteral("The help page ") + path +
+                                    QStringLiteral(" could not be opened."),
+                                session_.MessageTitle, MessageIcon::Warning);
+    }
+}
+
+void MainWindow::ShowAbout() {
+    QMessageBox about(this);
+    about.setObjectName(QStringLiteral("frmAbout"));
+    about.setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(ProductTitle));
+    about.setTextFormat(Qt::RichText);
+    about.setTextInteractionFlags(Qt::TextBrowserInteraction);
+    about.setText(
+        QStringLiteral("<b>Korvella</b><br>Version: %1.%2.%3<br><a href=\"%4\">%4</a>"
+                       "<br><a href=\"mailto:support@korvella.net\">support@korvella.net</a>")
+            .arg(KVL_VERSION_MAJOR)
+            .arg(KVL_VERSION_MINOR)
+            .arg(KVL_VERSION_PATCH)
+            .arg(QString::fromLatin1(kWebSite)));
+    about.addButton(QStringLiteral("Thank you for using Korvella!!!"), QMessageBox::AcceptRole);
+    about.exec();
+}
+
+void MainWindow::CheckForUpdate() {
+    if (!WriteCurrentVersionFile(session_)) {
+        return;
+    }
+    const QString updater = QCoreApplication::applicationDirPath() + QStringLiteral("/uplinker");
+    if (!session_.Svc().Processes.Start(updater,
+                                        {QStringLiteral("--folder"), session_.ProgramFolder})) {
+        session_.Prompts().Show(QStringLiteral("The updater ") + updater +
+                                    QStringLiteral(" could not be started."),
+                                session_.MessageTitle, MessageIcon::Warning);
+    }
+}
+
+void MainWindow::CheckForNewerVersion() {
+    HttpClient* http = session_.Svc().Http;
+    if (!http) {
+        return;
+    }
+    // Off the window's thread, so a slow or absent network never blocks it.
+    auto future = QtConcurrent::run([http] {
+        return http->Get(QUrl(QString::fromLatin1(kWebSite) + QStringLiteral("/version.dat")));
+    });
+    auto* watcher = new QFutureWatcher<HttpResponse>(this);
+    connect(watcher, &QFutureWatcher<HttpResponse>::finished, this, [this, watcher] {
+        const HttpResponse response = watcher->result();
+        watcher->deleteLater();
+        if (!response.Ok || response.Status != 200) {
+            return;
+        }
+        const QString text = NewerVersionText(QString::fromLatin1(response.Body), KVL_VERSION_MAJOR,
+                                              KVL_VERSION_MINOR, KVL_VERSION_PATCH);
+        if (!text.isEmpty()) {
+            weekStatus_->setStyleSheet(QStringLiteral("background-color: #ffff00;"));
+            weekStatus_->setText(text);
+        }
+    });
+    watcher->setFuture(future);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_D && event->modifiers() == Qt::ControlModifier) {
+        if (league_.IsOpen()) {
+            RestoreRostersFromDraft(session_, league_);
+        }
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    Menu(QStringLiteral("League"))->popup(event->globalPos());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    switch (AskBackupReminder(session_)) {
+    case ClosingChoice::StayOpen:
+        event->ignore();
+        return;
+    case ClosingChoice::BackupThenClose:
+        NotAvailable(QStringLiteral("Backup Data"));
+        break;
+    case ClosingChoice::Close:
+        break;
+    }
+    if (!isMinimized()) {
+        const QRect g = normalGeometry();
+        ProgramSettings& s = session_.Settings;
+        s.SetLine(28, QString::number(g.x() * kTwipsPerPixel));
+        s.SetLine(29, QString::number(g.y() * kTwipsPerPixel));
+        s.SetLine(30, QString::number(g.width() * kTwipsPerPixel));
+        s.SetLine(31, QString::number(g.height() * kTwipsPerPixel));
+    }
+    if (session_.Settings.WasRead) {
+        WriteIni(session_);
+    }
+    PlaySoundKind(session_, 1);
+    league_.CloseTeamFile();
+    event->accept();
 }
 
 } // namespace kvl

@@ -2,24 +2,93 @@
 
 #include "app/session.h"
 
-#include <QLabel>
 #include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QPushButton;
 
 namespace kvl {
 
-// The program's home window. It grows its command buttons, menus and status
-// panels as the operations behind them are built.
+class League;
+
+// The program's home: fourteen command buttons, the menus and two status
+// panels. Every operation starts here; the window checks what a group of
+// commands needs (an open league, a season not over) before it runs one.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(Session& session, QWidget* parent = nullptr);
+    MainWindow(Session& session, League& league, QWidget* parent = nullptr);
 
-    // Shows the open league (or that none is open) in the left status panel.
-    void ShowLeagueStatus(const QString& text);
+    QPushButton* CommandButton(int index) const { return buttons_.at(std::size_t(index)); }
+    // Menu item `index` of a menu ("File", "League", "Draft", "Setup",
+    // "Scoring", "DraftReports", "Reports", "NFL", "Help"); null for a
+    // separator or an index the menu lacks.
+    QAction* MenuItem(const QString& menu, int index) const;
+    QMenu* Menu(const QString& menu) const;
+
+    // The status panels and the League Maint. menu follow the open league.
+    void RefreshLeagueState();
+    // File menu items 7-16 from the recent leagues.
+    void RebuildRecentMenu();
+    // Returns all command buttons to their normal look.
+    void ResetButtons();
+
+    // Runs the update check now (the program schedules it 500 ms after start).
+    void CheckForNewerVersion();
+
+    // Opens the most recent league at start-up when the settings ask for it.
+    void OpenLastLeague();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct MenuEntry {
+        int Index;
+        const char* Caption;
+        QKeySequence Shortcut;
+        std::function<void()> Run;
+    };
+    QMenu* AddMenu(QMenu* parent, const QString& key, const QString& title,
+                   const std::vector<MenuEntry>& entries);
+    void PlaceSubmenu(const QString& parentKey, int index, QMenu* submenu);
+    void BuildButtons();
+    void BuildMenus();
+    void OnButton(int index);
+
+    // Commands.
+    void OpenLeagueCommand();
+    void NewLeagueCommand();
+    void DeleteLeagueCommand();
+    void OpenRecent(int index);
+    void ToggleShowTips();
+    void RestoreDefaultScreen();
+    void CheckForUpdate();
+    void ShowAbout();
+    void ShowHelpPage(const QString& page);
+    void LeagueMaintItem(int item, const QString& caption);
+    void SetupItem(const QString& caption);
+    void DraftItem(int item, const QString& caption);
+    void ReportsItem(int item, const QString& caption);
+    void NeedsFile(const char* fileName, const char* message, const char* title,
+                   const QString& caption);
+    void NotAvailable(const QString& caption);
+    void ApplyTips(bool on);
+
     Session& session_;
+    League& league_;
+    std::array<QPushButton*, 14> buttons_{};
     QLabel* leagueStatus_;
+    QLabel* weekStatus_;
+    std::map<QString, QMenu*> menus_;
+    std::map<QString, std::map<int, QAction*>> items_;
 };
 
 } // namespace kvl

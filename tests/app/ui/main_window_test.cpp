@@ -1,26 +1,123 @@
 #include "app/ui/main_window.h"
+#include "league/league.h"
+#include "league/league_lifecycle.h"
 #include "support/ui/screen_harness.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 
 namespace kvl::test {
+
+namespace {
+
+void MakeLeague(TestSession& t, League& league, const QString& folder, const QString& name) {
+    QDir(t.Folder()).mkdir(folder);
+    QVERIFY(CreateTeamFile(t.Folder(), folder, t.errors));
+    t.session().SelectedLeagueFolder = folder;
+    QVERIFY(league.OpenTeamFile());
+    league.Options.LeagueName = name;
+    QVERIFY(league.WriteLeagueOptions());
+    league.CloseTeamFile();
+    FindAllLeagues(t.session());
+}
+
+QString Text(QWidget* root, const char* name) {
+    auto* label = Control<QLabel>(root, QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<missing>");
+}
+
+const QString kLeagueMaintMessage = QStringLiteral(
+    "A league must be opened before the selected function is available!  Hint: select option in "
+    "System Options (File menu) to automatically open the last league accessed when starting "
+    "KVL.");
+
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void opensWithNoLeague() {
+    void opensWithButtonsMenusAndNoLeague() {
         TestSession t;
-        MainWindow window(t.session());
+        League league(t.session());
+        MainWindow window(t.session(), league);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Korvella"));
-        auto* status = Control<QLabel>(&window, QStringLiteral("lblLeagueStatus"));
-        QVERIFY(status);
-        QCOMPARE(status->text(), QStringLiteral("(no league currently open)"));
-        window.ShowLeagueStatus(QStringLiteral("Sunday League"));
-        QCOMPARE(status->text(), QStringLiteral("Sunday League"));
+        QCOMPARE(Text(&window, "pnlMsg0"), QStringLiteral("(no league currently open)"));
+        QCOMPARE(Text(&window, "pnlMsg1"), QString());
+        for (int i = 0; i < 14; ++i) {
+            QVERIFY(Control<QPushButton>(&window, QStringLiteral("cmdMenu%1").arg(i)));
+        }
+        QCOMPARE(window.CommandButton(10)->text(), QStringLiteral("&Update Standings"));
+        QCOMPARE(window.MenuItem(QStringLiteral("File"), 26)->text(),
+                 QStringLiteral("E&xit       Alt-F4"));
+        QCOMPARE(window.MenuItem(QStringLiteral("File"), 20)->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+B")));
+        QCOMPARE(window.MenuItem(QStringLiteral("League"), 12)->text(), QStringLiteral("&Draft"));
+        QCOMPARE(window.MenuItem(QStringLiteral("League"), 14)->text(), QStringLiteral("&Setup"));
+        QCOMPARE(window.MenuItem(QStringLiteral("Draft"), 2)->text(), QStringLiteral("&Reports"));
+        QCOMPARE(window.MenuItem(QStringLiteral("Setup"), 0)->text(),
+                 QStringLiteral("&Scoring Tables"));
+        QCOMPARE(window.MenuItem(QStringLiteral("Reports"), 20)->text(),
+                 QStringLiteral("&View Saved Report"));
+        QVERIFY(!window.MenuItem(QStringLiteral("File"), 7)->isVisible());
+        // The League Maint. menu's item positions count its separators.
+        QMenu* leagueMenu = window.Menu(QStringLiteral("League"));
+        QCOMPARE(leagueMenu->actions().indexOf(window.MenuItem(QStringLiteral("League"), 16)), 16);
+        QCOMPARE(leagueMenu->actions().indexOf(window.MenuItem(QStringLiteral("League"), 14)), 14);
+        QVERIFY(leagueMenu->actions().at(15)->isSeparator());
         QVERIFY(t.prompter.Done());
+    }
+
+    void commandsWithoutALeagueSayWhatIsMissing() {
+        TestSession t;
+        League league(t.session());
+        MainWindow window(t.session(), league);
+        t.prompter.Expect(kLeagueMaintMessage, Answer::Ok, QStringLiteral("Korvella"))
+            .Expect(QStringLiteral("A league must be opened before you can access reports!  Hint: "
+                                   "select option in System Options (File mneu) to automatically "
+                                   "open the last league accessed when starting KVL."))
+            .Expect(kLeagueMaintMessage)
+            .Expect(QStringLiteral("Sample report file (SAMPLE.VSD) could not be found!"),
+                    Answer::Ok, QStringLiteral("Sample Reports"));
+        QTest::mouseClick(window.CommandButton(5), Qt::LeftButton); // Team Maintenance
+        window.MenuItem(QStringLiteral("Reports"), 4)->trigger();   // Transactions
+        window.MenuItem(QStringLiteral("League"), 16)->trigger();   // FTP Upload
+        window.MenuItem(QStringLiteral("Reports"), 19)->trigger();  // Sample Reports
+        QVERIFY2(t.prompter.Done(), qPrintable(t.prompter.Failures().join(u'\n')));
+    }
+
+    void openingALeagueFillsTheStatusAndRecentList() {
+        TestSession t;
+        League league(t.session());
+        MakeLeague(t, league, QStringLiteral("DATA001"), QStringLiteral("Sunday League"));
+        MainWindow window(t.session(), league);
+        t.prompter.Expect(QStringLiteral("The only league present will now be opened."));
+        QTest::mouseClick(window.CommandButton(0), Qt::LeftButton);
+        QVERIFY2(t.prompter.Done(), qPrintable(t.prompter.Failures().join(u'\n')));
+        QVERIFY(league.IsOpen());
+        QCOMPARE(Text(&window, "pnlMsg0"), QStringLiteral("Sunday League"));
+        QCOMPARE(Text(&window, "pnlMsg1"), QStringLiteral("Current Week = 1"));
+        QAction* recent = window.MenuItem(QStringLiteral("File"), 7);
+        QVERIFY(recent->isVisible());
+        QCOMPARE(recent->text(), QStringLiteral("&1. Sunday League"));
+        QVERIFY(window.MenuItem(QStringLiteral("File"), 17)->isVisible());
+    }
+
+    void showTipsTogglesTheButtonTipsAndIsSaved() {
+        TestSession t;
+        League league(t.session());
+        t.session().Settings.ShowTips = true;
+        MainWindow window(t.session(), league);
+        QCOMPARE(window.CommandButton(13)->toolTip(), QStringLiteral("Terminate program"));
+        window.MenuItem(QStringLiteral("File"), 5)->trigger();
+        QVERIFY(!t.session().Settings.ShowTips);
+        QVERIFY(!window.MenuItem(QStringLiteral("File"), 5)->isChecked());
+        QCOMPARE(window.CommandButton(13)->toolTip(), QString());
+        QVERIFY(QFile::exists(t.PathOf(QStringLiteral("KVLW.INI"))));
     }
 };
 
