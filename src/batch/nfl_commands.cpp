@@ -1,8 +1,8 @@
+#include "app/program_settings.h"
 #include "batch/batch_command.h"
 #include "nfl/master_roster.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
-#include "platform/text_codec.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -46,20 +46,14 @@ private:
     Prompter& inner_;
 };
 
-// Line 47 of the program settings, IncludeDefensivePlayers, when the
-// settings file exists; --defensive / --no-defensive override it.
-std::optional<bool> SettingIncludeDefensive(const Session& session) {
-    QFile file(session.ProgramPath(QStringLiteral("KVLW.INI")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
+// The program settings, as the program reads them at start-up, created
+// with their defaults when the folder has none yet.
+bool ReadSettings(Session& session) {
+    if (!EnsureSettingsFile(session)) {
+        return false;
     }
-    for (int line = 1; !file.atEnd(); ++line) {
-        const QByteArray text = file.readLine().trimmed();
-        if (line == 47) {
-            return text.compare("True", Qt::CaseInsensitive) == 0;
-        }
-    }
-    return std::nullopt;
+    ReadIni(session);
+    return true;
 }
 
 std::optional<bool> TakeDefensiveFlags(BatchContext& context) {
@@ -145,10 +139,17 @@ int LoadPlayers(BatchContext& context) {
     const std::optional<bool> defensive = TakeDefensiveFlags(context);
     context.ExpectNoMoreArgs();
     NflRun run(context);
+    if (!ReadSettings(run.session)) {
+        return ExitFailed;
+    }
     MasterRosterOptions options;
     options.IncludeDefensivePlayers =
-        defensive.value_or(SettingIncludeDefensive(run.session).value_or(false));
+        defensive.value_or(run.session.Settings.IncludeDefensivePlayers);
     options.InitialLoadAnswer = defensive;
+    options.IncludeDefensivePlayersChosen = [&run] {
+        run.session.Settings.IncludeDefensivePlayers = true;
+        WriteIni(run.session);
+    };
     Progress progress = context.MakeProgress(QStringLiteral("Loading"));
     LoadResult result;
     bool loaded = false;
@@ -179,9 +180,12 @@ int RefreshPlayers(BatchContext& context) {
     if (!OpenExisting(context, run.players)) {
         return ExitFailed;
     }
+    if (!ReadSettings(run.session)) {
+        return ExitFailed;
+    }
     MasterRosterOptions options;
     options.IncludeDefensivePlayers =
-        defensive.value_or(SettingIncludeDefensive(run.session).value_or(false));
+        defensive.value_or(run.session.Settings.IncludeDefensivePlayers);
     Progress progress = context.MakeProgress(QStringLiteral("Refreshing"));
     const RefreshResult result = RefreshPlayerFile(run.session, run.players, options, progress);
     context.PrintJson(QJsonObject{{QStringLiteral("Refreshed"), result.Refreshed},
@@ -291,20 +295,11 @@ int DumpNflTables(BatchContext& context) {
     for (int week = 1; week <= NflScheduleWeeks; ++week) {
         late.append(NflLateGameTeam(week));
     }
-    // The bye weeks of the program settings' line 25, or the season's own.
+    // The bye weeks of the program settings, or the season's own.
     QString byeLine = QString::fromLatin1(DefaultByeWeekSetting);
-    QFile settings(context.Sess.ProgramPath(QStringLiteral("KVLW.INI")));
-    if (settings.open(QIODevice::ReadOnly)) {
-        for (int line = 1; !settings.atEnd(); ++line) {
-            QByteArray text = settings.readLine();
-            if (line == 25) {
-                while (text.endsWith('\n') || text.endsWith('\r')) {
-                    text.chop(1);
-                }
-                byeLine = DecodeCp1252(text);
-                break;
-            }
-        }
+    if (QFile::exists(context.Sess.ProgramPath(QString::fromLatin1(kSettingsFileName)))) {
+        ReadIni(context.Sess);
+        byeLine = context.Sess.Settings.ByeWeek;
     }
     const ByeWeeks byeWeeks = ReadByeWeekSetting(byeLine);
     for (int week : byeWeeks.Week) {

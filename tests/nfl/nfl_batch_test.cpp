@@ -108,6 +108,24 @@ TEST_F(NflBatchTest, LoadRefreshDumpAndExport) {
     EXPECT_EQ(run.Json()["ByeWeek"].toArray()[0].toInt(), 13);
 }
 
+TEST_F(NflBatchTest, InitialLoadAnswerIsKeptInTheSettings) {
+    WriteMaster("PLAYERS.NFL", {Line("Alpha,Al", 11, "DAL", "QB")});
+    WriteMaster("DEFENSE.NFL", {Line("Backer,Bo", 501, "DAL", "LB")});
+    BatchRun run = Batch({"--yes", "load-players"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.constData();
+    EXPECT_TRUE(run.Json()["IncludeDefensivePlayers"].toBool());
+    QFile settings(dir.filePath("KVLW.INI"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll().split('\n').value(46).trimmed(), "True");
+
+    // The refresh reads the setting and keeps the defensive player.
+    run = Batch({"refresh-players"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.constData();
+    EXPECT_EQ(run.Json()["Deleted"].toInt(), 0);
+    run = Batch({"refresh-players", "--no-defensive"});
+    EXPECT_EQ(run.Json()["Deleted"].toInt(), 1);
+}
+
 TEST_F(NflBatchTest, CommandsOnAMissingPlayerFileFail) {
     for (const QStringList& args :
          {QStringList{"refresh-players"}, QStringList{"dump", "players"},
