@@ -87,23 +87,8 @@ void ForgetRecentLeague(ProgramSettings& settings, const QString& name) {
 
 QList<ChosenLeague> LeagueChooserRows(Session& session) {
     QList<ChosenLeague> rows;
-    for (const QString& folder : session.LeagueNames) {
-        if (folder.isEmpty()) {
-            break;
-        }
-        const QString path = LeagueFolderPath(session, folder);
-        if (!QFileInfo(QDir(path).filePath(QString::fromLatin1(TeamFileName))).isFile()) {
-            continue;
-        }
-        const std::optional<LeagueOptions> options = ReadLeagueOptionsAt(path, session.Errors());
-        if (!options) {
-            continue;
-        }
-        const QString name = options->LeagueName.trimmed();
-        rows.append({name.isEmpty() ? QStringLiteral("{Undefined}") : name, folder.trimmed()});
-        if (rows.size() >= MaxLeagues) {
-            break;
-        }
+    for (const LeagueChoice& choice : LeagueChoices(session)) {
+        rows.append({choice.Name, choice.Folder.trimmed()});
     }
     return rows;
 }

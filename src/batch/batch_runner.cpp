@@ -194,6 +194,10 @@ int RunBatch(const CommandRegistry& commands, const QStringList& arguments, QTex
         err << "kvlbatch " << command->Name << ": " << e.what() << "\n"
             << "usage: kvlbatch " << command->Name << ' ' << command->Usage << '\n';
         return ExitUsage;
+    } catch (const InputLoop& e) {
+        err << "kvlbatch: the operation keeps asking \"" << e.prompt
+            << "\" and a command line cannot type an answer; it was stopped\n";
+        return ExitFailed;
     } catch (const QuestionUnanswered&) {
         err << "kvlbatch: the question above needs an answer: run again with --yes or --no\n";
         return ExitQuestion;

@@ -24,6 +24,12 @@ Answer BatchPrompter::Ask(const Message& message) {
 }
 
 std::optional<QString> BatchPrompter::Input(const InputRequest& request) {
+    constexpr int kMaxRepeats = 20;
+    repeats_ = request.Prompt == lastPrompt_ ? repeats_ + 1 : 0;
+    lastPrompt_ = request.Prompt;
+    if (repeats_ >= kMaxRepeats) {
+        throw InputLoop(request.Prompt);
+    }
     Print(request.Title, request.Prompt);
     return QString();
 }

@@ -13,6 +13,13 @@ enum class BatchAnswerPolicy { Unset, Yes, No };
 
 // Thrown when a question meets no --yes or --no: the command stops there,
 // before anything the answer No would not change.
+class InputLoop : public std::runtime_error {
+public:
+    explicit InputLoop(QString prompt)
+        : std::runtime_error("an input box kept asking"), prompt(std::move(prompt)) {}
+    QString prompt;
+};
+
 class QuestionUnanswered : public std::runtime_error {
 public:
     explicit QuestionUnanswered(Message m)
@@ -37,6 +44,10 @@ private:
     void Print(const QString& title, const QString& text);
     BatchAnswerPolicy policy_;
     QTextStream& err_;
+    // An operation that asks the same input box again on the empty answer
+    // would wait forever; it is stopped instead.
+    QString lastPrompt_;
+    int repeats_ = 0;
 };
 
 } // namespace kvl

@@ -65,6 +65,16 @@ TEST(BatchPrompter, AnswersQuestionsFromItsFlag) {
               std::optional<QString>(QString()));
     EXPECT_FALSE(no.OpenFile({}));
 
+    // An input box asked again and again on the empty answer is stopped.
+    const InputRequest position{QStringLiteral("Position?"), QStringLiteral("Load"), {}};
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 1000; ++i) {
+                no.Input(position);
+            }
+        },
+        InputLoop);
+
     BatchPrompter unset(BatchAnswerPolicy::Unset, err);
     unset.Show(QStringLiteral("Done."), QStringLiteral("Import"));
     EXPECT_THROW(unset.Ask(kQuestion), QuestionUnanswered);
