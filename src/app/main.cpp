@@ -1,13 +1,19 @@
+#include "app/main_commands.h"
 #include "app/program_settings.h"
 #include "app/session.h"
 #include "app/ui/error_dialog.h"
 #include "app/ui/main_window.h"
+#include "app/ui/splash_screen.h"
 #include "league/league.h"
+#include "nfl/master_roster.h"
+#include "nfl/player_file.h"
 #include "platform/program_folder.h"
+#include "platform/single_instance.h"
 #include "platform/ui/qt_prompter.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPalette>
 #include <QScreen>
 #include <QTextStream>
@@ -47,6 +53,20 @@ void RestoreWindow(QMainWindow& window, const kvl::ProgramSettings& s) {
         return;
     }
     window.setGeometry(wanted);
+}
+
+// The first start in a program folder: the player file is created and
+// loaded from the master rosters.
+void OpenPlayerFileFirstTime(kvl::Session& session, kvl::PlayerFile& players) {
+    kvl::MasterRosterOptions options;
+    options.IncludeDefensivePlayers = session.Settings.IncludeDefensivePlayers;
+    options.IncludeDefensivePlayersChosen = [&session] {
+        session.Settings.IncludeDefensivePlayers = true;
+        kvl::WriteIni(session);
+    };
+    kvl::Progress progress;
+    players.OpenNFLFile(
+        [&](kvl::PlayerFile& file) { kvl::PreloadNFLFile(session, file, options, progress); });
 }
 
 QString FolderArgument(int argc, char* argv[]) {
@@ -95,19 +115,71 @@ int main(int argc, char* argv[]) {
     kvl::Session session(services, folder);
     presenter.Attach(session);
 
-    kvl::EnsureSettingsFile(session);
-    const QPalette palette = QApplication::palette();
-    kvl::ReadIni(session, {ToColourValue(palette.color(QPalette::Base)),
-                           ToColourValue(palette.color(QPalette::Text))});
+    kvl::SingleInstance instance(kvl::SingleInstance::DefaultName());
+    if (!instance.Listen()) {
+        // Another copy runs: bring it to the front and step back.
+        kvl::SingleInstance::Send(kvl::SingleInstance::DefaultName(), QStringLiteral("raise"));
+        return 0;
+    }
 
+    kvl::EnsureSettingsFile(session);
+    // The splash screen's sound obeys the setting before the settings are read.
+    session.Settings.SuppressSounds = kvl::ReadSuppressSoundsEarly(session);
+
+    kvl::PlayerFile players(session);
     kvl::League league(session);
-    kvl::MainWindow mainWindow(session, league);
-    window = &mainWindow;
-    kvl::FindAllLeagues(session);
-    QDir(folder).mkpath(QStringLiteral("Reports"));
-    RestoreWindow(mainWindow, session.Settings);
-    mainWindow.show();
-    mainWindow.OpenLastLeague();
-    QTimer::singleShot(500, &mainWindow, &kvl::MainWindow::CheckForNewerVersion);
-    return QApplication::exec();
+    std::unique_ptr<kvl::MainWindow> mainWindow;
+    kvl::SplashScreen splash(random);
+    kvl::PlaySoundKind(session, 2);
+    QDir::setCurrent(folder);
+
+    QObject::connect(&splash, &kvl::SplashScreen::EndRequested, &app, &QApplication::quit);
+    QObject::connect(&splash, &kvl::SplashScreen::StartRequested, &app, [&] {
+        kvl::PlaySoundKind(session, 3);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (QFileInfo::exists(session.ProgramPath(QStringLiteral("NFLROSTR.DAT")))) {
+            players.OpenNFLFile();
+        }
+        mainWindow = std::make_unique<kvl::MainWindow>(session, league);
+        window = mainWindow.get();
+        mainWindow->setEnabled(false);
+        kvl::FindAllLeagues(session);
+        QDir(folder).mkpath(QStringLiteral("Reports"));
+        const QPalette palette = QApplication::palette();
+        kvl::ReadIni(session, {ToColourValue(palette.color(QPalette::Base)),
+                               ToColourValue(palette.color(QPalette::Text))});
+        mainWindow->ApplySettings();
+        RestoreWindow(*mainWindow, session.Settings);
+        mainWindow->show();
+        splash.close();
+        if (!kvl::CheckSeasonYear(session)) {
+            QGuiApplication::restoreOverrideCursor();
+            mainWindow->CloseWithoutSaving();
+            QCoreApplication::exit(1);
+            return;
+        }
+        if (!players.IsOpen()) {
+            OpenPlayerFileFirstTime(session, players);
+        }
+        mainWindow->OpenLastLeague();
+        QTimer::singleShot(500, mainWindow.get(), &kvl::MainWindow::CheckForNewerVersion);
+        mainWindow->setEnabled(true);
+        QGuiApplication::restoreOverrideCursor();
+    });
+    QObject::connect(&instance, &kvl::SingleInstance::MessageReceived, &app,
+                     [&](const QString& message) {
+                         QWidget* front = mainWindow ? static_cast<QWidget*>(mainWindow.get())
+                                                     : static_cast<QWidget*>(&splash);
+                         if (message == QStringLiteral("close") && mainWindow) {
+                             mainWindow->close();
+                         } else {
+                             front->showNormal();
+                             front->raise();
+                             front->activateWindow();
+                         }
+                     });
+    splash.show();
+    const int status = QApplication::exec();
+    players.Close();
+    return status;
 }

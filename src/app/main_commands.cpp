@@ -7,6 +7,7 @@
 #include "platform/text_codec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace kvl {
@@ -320,6 +321,32 @@ bool RestoreRostersFromDraft(Session& session, League& league) {
     session.Prompts().Show(QStringLiteral("Rosters have been restored to original draft picks."),
                            QStringLiteral("Roster Reload"), MessageIcon::Warning);
     return true;
+}
+
+bool ReadSuppressSoundsEarly(const Session& session) {
+    QFile file(session.ProgramPath(QString::fromLatin1(kSettingsFileName)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QString line = lines.size() > 22 ? DecodeCp1252(lines[22]).trimmed() : QString();
+    return line.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
+           (Val(line) != 0 && !line.isEmpty());
+}
+
+bool CheckSeasonYear(Session& session) {
+    const QString year = session.Settings.SeasonYear.trimmed();
+    if (year == QLatin1String(kCurrentSeasonYear)) {
+        return true;
+    }
+    session.Prompts().Show(
+        QStringLiteral("The data in %1 belongs to the %2 season. Converting it to the %3 season "
+                       "is not available in this version, so the program will now close without "
+                       "changing anything.")
+            .arg(session.ProgramFolder, year.isEmpty() ? QStringLiteral("(unknown)") : year,
+                 QLatin1String(kCurrentSeasonYear)),
+        QStringLiteral("Convert Data"), MessageIcon::Warning);
+    return false;
 }
 
 void PlaySoundKind(Session& session, int kind) {

@@ -79,6 +79,15 @@ bool RestoreRostersFromDraft(Session& session, League& league);
 enum class ClosingChoice { Close, BackupThenClose, StayOpen };
 ClosingChoice AskBackupReminder(Session& session);
 
+// Line 23 (SuppressSounds) of the settings file, read before the settings
+// themselves so the splash screen's sound obeys it.
+bool ReadSuppressSoundsEarly(const Session& session);
+
+// The data files must belong to the current season. A converter for older
+// seasons is not part of this version: the commissioner is told why the
+// program ends instead of it ending without a word. False when it must end.
+bool CheckSeasonYear(Session& session);
+
 // Plays one of the program's sounds unless sounds are suppressed: 1 the end,
 // 2 the splash, 3 a click, 4 a warning. Any other kind plays nothing.
 void PlaySoundKind(Session& session, int kind);

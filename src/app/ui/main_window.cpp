@@ -69,7 +69,6 @@ MainWindow::MainWindow(Session& session, League& league, QWidget* parent)
     BuildButtons();
     BuildMenus();
     RefreshLeagueState();
-    leagueStatus_->setText(QString::fromLatin1(kNoLeagueAtStart));
     ApplyTips(session_.Settings.ShowTips);
     resize(640, 480); // 9600 x 7200 twips
 }
@@ -353,7 +352,10 @@ void MainWindow::OnButton(int index) {
 }
 
 void MainWindow::RefreshLeagueState() {
-    leagueStatus_->setText(league_.StatusLeagueText());
+    // Until a league has been open, the panel says none is open yet.
+    leagueHasBeenOpen_ = leagueHasBeenOpen_ || league_.IsOpen();
+    leagueStatus_->setText(leagueHasBeenOpen_ ? league_.StatusLeagueText()
+                                              : QString::fromLatin1(kNoLeagueAtStart));
     weekStatus_->setText(league_.IsOpen() ? league_.StatusWeekText() : QString());
     // The League Maint. and Setup items stay enabled without a league: each
     // command says itself that it needs one. Only Start/Resume Draft follows
@@ -592,7 +594,24 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     Menu(QStringLiteral("League"))->popup(event->globalPos());
 }
 
+void MainWindow::ApplySettings() {
+    MenuItem(QStringLiteral("File"), 5)->setChecked(session_.Settings.ShowTips);
+    ApplyTips(session_.Settings.ShowTips);
+    RebuildRecentMenu();
+    RefreshLeagueState();
+}
+
+void MainWindow::CloseWithoutSaving() {
+    closeQuietly_ = true;
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closeQuietly_) {
+        league_.CloseTeamFile();
+        event->accept();
+        return;
+    }
     switch (AskBackupReminder(session_)) {
     case ClosingChoice::StayOpen:
         event->ignore();

@@ -42,6 +42,10 @@ public:
 
     // Opens the most recent league at start-up when the settings ask for it.
     void OpenLastLeague();
+    // After the settings are read: tips, the Show Tips mark, recent leagues.
+    void ApplySettings();
+    // Ends without the closing steps (no reminder, no settings written).
+    void CloseWithoutSaving();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +93,8 @@ private:
     QLabel* weekStatus_;
     std::map<QString, QMenu*> menus_;
     std::map<QString, std::map<int, QAction*>> items_;
+    bool closeQuietly_ = false;
+    bool leagueHasBeenOpen_ = false;
 };
 
 } // namespace kvl
