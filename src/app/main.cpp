@@ -7,6 +7,7 @@
 #include "league/league.h"
 #include "nfl/master_roster.h"
 #include "nfl/player_file.h"
+#include "platform/curl_http_client.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
 #include "platform/ui/qt_prompter.h"
@@ -104,14 +105,23 @@ int main(int argc, char* argv[]) {
     kvl::SystemClock clock;
     kvl::DialogErrorPresenter presenter;
     kvl::SystemClipboard clipboard;
+    // End in the error report: the data files are closed (flushed) first.
+    std::function<void()> closeDataFiles;
     kvl::ErrorReporter reporter(folder, clock, kvl::CurrentProgramInfo(), presenter, &clipboard,
-                                [] { std::exit(1); });
+                                [&closeDataFiles] {
+                                    if (closeDataFiles) {
+                                        closeDataFiles();
+                                    }
+                                    std::exit(1);
+                                });
     kvl::SeededRandom random;
     auto sound = kvl::MakeSystemSoundPlayer();
     kvl::SystemProcessLauncher processes;
     kvl::DesktopSecretStore secrets;
+    kvl::CurlHttpClient http;
     kvl::Services services{prompter,  reporter, clock,     random,
                            clipboard, *sound,   processes, secrets};
+    services.Http = &http;
     kvl::Session session(services, folder);
     presenter.Attach(session);
 
@@ -128,6 +138,10 @@ int main(int argc, char* argv[]) {
 
     kvl::PlayerFile players(session);
     kvl::League league(session);
+    closeDataFiles = [&] {
+        league.CloseTeamFile();
+        players.Close();
+    };
     std::unique_ptr<kvl::MainWindow> mainWindow;
     kvl::SplashScreen splash(random);
     kvl::PlaySoundKind(session, 2);
@@ -141,6 +155,7 @@ int main(int argc, char* argv[]) {
             players.OpenNFLFile();
         }
         mainWindow = std::make_unique<kvl::MainWindow>(session, league);
+        mainWindow->SetPlayerFile(&players);
         window = mainWindow.get();
         mainWindow->setEnabled(false);
         kvl::FindAllLeagues(session);

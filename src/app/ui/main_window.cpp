@@ -3,6 +3,8 @@
 #include "app/main_commands.h"
 #include "app/ui/league_chooser.h"
 #include "league/league.h"
+#include "nfl/master_roster.h"
+#include "nfl/player_file.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,7 +19,9 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QUrl>
+
 #include <QtConcurrent/QtConcurrentRun>
+#include <set>
 
 namespace kvl {
 namespace {
@@ -280,8 +284,8 @@ void MainWindow::BuildMenus() {
                  }},
                 nflItem(6, "NFL &Team Information"),
                 nflItem(7, "R&eset NFL Player Stats"),
-                nflItem(8, "&Load NFL Player File"),
-                nflItem(9, "Re&fresh NFL Player File"),
+                {8, "&Load NFL Player File", {}, [this] { LoadPlayers(); }},
+                {9, "Re&fresh NFL Player File", {}, [this] { RefreshPlayers(); }},
                 nflItem(10, "Initiali&ze Player Salaries"),
                 nflItem(12, "E&xport NFL Player File"),
                 nflItem(14, "&Download Stats"),
@@ -513,6 +517,68 @@ void MainWindow::NotAvailable(const QString& caption) {
     session_.Prompts().Show(caption +
                                 QStringLiteral(" is not available in this version of Korvella."),
                             session_.MessageTitle, MessageIcon::Information);
+}
+
+Progress MainWindow::StatusProgress(const QString& label) {
+    return Progress([this, label](qint64 done, qint64 total, const QString&) {
+        weekStatus_->setText(total > 0 ? QStringLiteral("%1 %2%").arg(label).arg(done * 100 / total)
+                                       : label);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+}
+
+void MainWindow::LoadPlayers() {
+    if (!players_) {
+        return;
+    }
+    MasterRosterOptions options;
+    options.IncludeDefensivePlayers = session_.Settings.IncludeDefensivePlayers;
+    options.IncludeDefensivePlayersChosen = [this] {
+        session_.Settings.IncludeDefensivePlayers = true;
+        WriteIni(session_);
+    };
+    Progress progress = StatusProgress(QStringLiteral("Loading NFL players"));
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!players_->IsOpen()) {
+        players_->OpenNFLFile();
+    }
+    if (players_->IsOpen()) {
+        PreloadNFLFile(session_, *players_, options, progress);
+    }
+    QGuiApplication::restoreOverrideCursor();
+    RefreshLeagueState();
+}
+
+void MainWindow::RefreshPlayers() {
+    if (!players_ || !players_->IsOpen()) {
+        return;
+    }
+    MasterRosterOptions options;
+    options.IncludeDefensivePlayers = session_.Settings.IncludeDefensivePlayers;
+    // Players on the open league's current rosters are kept.
+    std::set<int> rostered;
+    if (league_.IsOpen()) {
+        const int week = RemovalRosterWeek(league_.Options.CurrentWeek);
+        for (int t = 1; t <= std::clamp<int>(league_.Options.NumberOfTeams, 0, MaxTeams); ++t) {
+            TeamRecord team;
+            if (week < 1 || week > LeagueWeeks || !league_.GetRecord(t, team)) {
+                continue;
+            }
+            for (const RosterSlot& slot : team.Rosters[std::size_t(week - 1)]) {
+                if (!slot.IsEmpty()) {
+                    rostered.insert(slot.RecordKey.toInt());
+                }
+            }
+        }
+        options.KeptByOpenLeague = [rostered](int recordNumber) {
+            return rostered.count(recordNumber) > 0;
+        };
+    }
+    Progress progress = StatusProgress(QStringLiteral("Refreshing NFL players"));
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    RefreshPlayerFile(session_, *players_, options, progress);
+    QGuiApplication::restoreOverrideCursor();
+    RefreshLeagueState();
 }
 
 void MainWindow::ShowHelpPage(const QString& page) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/session.h"
+#include "platform/progress.h"
 
 #include <QMainWindow>
 
@@ -14,6 +15,7 @@ class QPushButton;
 namespace kvl {
 
 class League;
+class PlayerFile;
 
 // The program's home: fourteen command buttons, the menus and two status
 // panels. Every operation starts here; the window checks what a group of
@@ -36,6 +38,9 @@ public:
     void RebuildRecentMenu();
     // Returns all command buttons to their normal look.
     void ResetButtons();
+
+    // The NFL player file the NFL Info. commands work on.
+    void SetPlayerFile(PlayerFile* players) { players_ = players; }
 
     // Runs the update check now (the program schedules it 500 ms after start).
     void CheckForNewerVersion();
@@ -84,10 +89,16 @@ private:
     void NeedsFile(const char* fileName, const char* message, const char* title,
                    const QString& caption);
     void NotAvailable(const QString& caption);
+    void LoadPlayers();
+    void RefreshPlayers();
+    // A progress callback that shows how far a long run is in the right
+    // status panel and keeps the window responsive.
+    Progress StatusProgress(const QString& label);
     void ApplyTips(bool on);
 
     Session& session_;
     League& league_;
+    PlayerFile* players_ = nullptr;
     std::array<QPushButton*, 14> buttons_{};
     QLabel* leagueStatus_;
     QLabel* weekStatus_;
