@@ -225,6 +225,37 @@ bool DeleteLeagueCommand(Session& session, League& league, const LeagueChooser& 
     return true;
 }
 
+LeagueRunOutcome ForEachPickedLeague(Session& session, League& league,
+                                     const QList<ChosenLeague>& picked,
+                                     const std::function<bool(League&)>& work,
+                                     const std::function<void(const QString&)>& status) {
+    LeagueRunOutcome outcome;
+    const QString remembered = league.IsOpen() ? session.CurrentLeagueFolder : QString();
+    league.CloseTeamFile();
+    for (const ChosenLeague& choice : picked) {
+        session.SelectedLeagueFolder = choice.Folder;
+        if (!IsLeagueFolderName(choice.Folder) || !league.OpenTeamFile() ||
+            !league.MemoryRecordsRead()) {
+            league.CloseTeamFile();
+            ++outcome.Problems;
+            continue;
+        }
+        if (status) {
+            status(QStringLiteral("Now processing ") + choice.Name);
+        }
+        ++outcome.Processed;
+        if (!work(league)) {
+            ++outcome.Problems;
+        }
+        league.CloseTeamFile();
+    }
+    if (!remembered.isEmpty()) {
+        session.SelectedLeagueFolder = remembered;
+        league.OpenTeamFile();
+    }
+    return outcome;
+}
+
 QString NewerVersionText(const QString& versionDat, int major, int minor, int revision) {
     if (versionDat.size() <= 11) {
         return {};

@@ -199,6 +199,37 @@ TEST_F(MainCommandsTest, DeleteWithNoLeagueSaysSo) {
     EXPECT_TRUE(t.prompter.Done()) << t.prompter.Failures().join(u'\n').toStdString();
 }
 
+TEST_F(MainCommandsTest, SeveralLeaguesAreWorkedOnOneByOneAndTheOpenOneComesBack) {
+    MakeLeague(QStringLiteral("DATA001"), QStringLiteral("Sunday League"));
+    MakeLeague(QStringLiteral("DATA002"), QStringLiteral("Monday League"));
+    MakeLeague(QStringLiteral("DATA003"), QStringLiteral("Gone League"));
+    t.session().SelectedLeagueFolder = QStringLiteral("DATA002");
+    ASSERT_TRUE(league.OpenTeamFile());
+    // A picked league whose team file went away after it was picked.
+    ASSERT_TRUE(QFile::remove(t.PathOf(QStringLiteral("DATA003/KVLTEAM.DAT"))));
+
+    QStringList worked;
+    QStringList shown;
+    const LeagueRunOutcome outcome = ForEachPickedLeague(
+        t.session(), league,
+        {{QStringLiteral("Sunday League"), QStringLiteral("DATA001")},
+         {QStringLiteral("Gone League"), QStringLiteral("DATA003")},
+         {QStringLiteral("Monday League"), QStringLiteral("DATA002")}},
+        [&](League& open) {
+            worked << open.Options.LeagueName.trimmed();
+            return open.Options.LeagueName.trimmed() != QStringLiteral("Monday League");
+        },
+        [&](const QString& text) { shown << text; });
+    EXPECT_EQ(worked,
+              (QStringList{QStringLiteral("Sunday League"), QStringLiteral("Monday League")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Now processing Sunday League"),
+                                  QStringLiteral("Now processing Monday League")}));
+    EXPECT_EQ(outcome.Processed, 2);
+    EXPECT_EQ(outcome.Problems, 2); // the one that would not open, the one whose work failed
+    EXPECT_TRUE(league.IsOpen());
+    EXPECT_EQ(t.session().CurrentLeagueFolder, QStringLiteral("DATA002"));
+}
+
 TEST(UpdateCheck, ANewerVersionIsAnnounced) {
     const struct {
         const char* versionDat;

@@ -5,6 +5,7 @@
 #include "league/league.h"
 #include "nfl/master_roster.h"
 #include "nfl/player_file.h"
+#include "platform/ui/full_screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -517,6 +518,15 @@ void MainWindow::NotAvailable(const QString& caption) {
     session_.Prompts().Show(caption +
                                 QStringLiteral(" is not available in this version of Korvella."),
                             session_.MessageTitle, MessageIcon::Information);
+}
+
+void MainWindow::OpenScreen(FullScreen* screen) {
+    connect(screen, &FullScreen::Closed, this, [this, screen] {
+        RefreshLeagueState();
+        ResetButtons();
+        screen->deleteLater();
+    });
+    screen->OpenOver(this);
 }
 
 Progress MainWindow::StatusProgress(const QString& label) {

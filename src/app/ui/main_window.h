@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace kvl {
 
+class FullScreen;
 class League;
 class PlayerFile;
 
@@ -38,6 +39,11 @@ public:
     void RebuildRecentMenu();
     // Returns all command buttons to their normal look.
     void ResetButtons();
+
+    // Shows a full-size screen in the main window's place; when it closes the
+    // main window comes back where it was, its status panels refreshed, and
+    // the screen is deleted.
+    void OpenScreen(FullScreen* screen);
 
     // The NFL player file the NFL Info. commands work on.
     void SetPlayerFile(PlayerFile* players) { players_ = players; }

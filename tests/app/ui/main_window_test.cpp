@@ -1,11 +1,13 @@
 #include "app/ui/main_window.h"
 #include "league/league.h"
 #include "league/league_lifecycle.h"
+#include "platform/ui/full_screen.h"
 #include "support/ui/screen_harness.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kvl::test {
@@ -105,6 +107,28 @@ private Q_SLOTS:
         QVERIFY(recent->isVisible());
         QCOMPARE(recent->text(), QStringLiteral("&1. Sunday League"));
         QVERIFY(window.MenuItem(QStringLiteral("File"), 17)->isVisible());
+    }
+
+    void aFullScreenTakesTheWindowsPlaceAndGivesItBack() {
+        TestSession t;
+        League league(t.session());
+        MakeLeague(t, league, QStringLiteral("DATA001"), QStringLiteral("Sunday League"));
+        MainWindow window(t.session(), league);
+        window.show();
+        auto* screen = new FullScreen(ScreenContext{t.prompter, {}, &t.session().MessageTitle, {}},
+                                      QStringLiteral("Sample"), QStringLiteral("Sample Screen"));
+        QPointer<FullScreen> alive(screen);
+        window.OpenScreen(screen);
+        QVERIFY(window.isHidden());
+        QCOMPARE(t.session().MessageTitle, QStringLiteral("Sample Screen"));
+        // Something the screen did: a league was opened meanwhile.
+        t.session().SelectedLeagueFolder = QStringLiteral("DATA001");
+        QVERIFY(league.OpenTeamFile());
+        screen->close();
+        QVERIFY(window.isVisible());
+        QCOMPARE(Text(&window, "pnlMsg0"), QStringLiteral("Sunday League"));
+        QCOMPARE(t.session().MessageTitle, QStringLiteral("Korvella"));
+        QTRY_VERIFY(alive.isNull());
     }
 
     void showTipsTogglesTheButtonTipsAndIsSaved() {
