@@ -256,6 +256,31 @@ LeagueRunOutcome ForEachPickedLeague(Session& session, League& league,
     return outcome;
 }
 
+bool BackupPlayerFile(Session& session) {
+    QFile source(session.ProgramPath(QStringLiteral("NFLROSTR.DAT")));
+    if (!source.open(QIODevice::ReadOnly)) {
+        ErrMsg(session.Errors(), QStringLiteral("KVL"), ErrFileNotFound, source.errorString());
+        return false;
+    }
+    QString why;
+    const bool copied = SaveFileAtomically(
+        session.ProgramPath(QStringLiteral("NFLROSTR.BKP")),
+        [&source](QIODevice& out) {
+            while (!source.atEnd()) {
+                const QByteArray chunk = source.read(1 << 20);
+                if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        &why);
+    if (!copied) {
+        ErrMsg(session.Errors(), QStringLiteral("KVL"), ErrPathFileAccess, why);
+    }
+    return copied;
+}
+
 QString NewerVersionText(const QString& versionDat, int major, int minor, int revision) {
     if (versionDat.size() <= 11) {
         return {};

@@ -79,6 +79,10 @@ LeagueRunOutcome ForEachPickedLeague(Session& session, League& league,
                                      const std::function<bool(League&)>& work,
                                      const std::function<void(const QString&)>& status);
 
+// Copies NFLROSTR.DAT to NFLROSTR.BKP through a file beside it, so a copy
+// that fails keeps the old backup whole. False (after reporting) on failure.
+bool BackupPlayerFile(Session& session);
+
 // The status-panel text announcing a newer version, from the maker's
 // version.dat text, or empty when there is none (or the text is not one).
 QString NewerVersionText(const QString& versionDat, int major, int minor, int revision);

@@ -666,6 +666,18 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (isMaximized()) {
+        showNormal();
+    }
+    if (event->key() == Qt::Key_Print && !PrintWindowImage(*this)) {
+        session_.Prompts().Show(QStringLiteral("Error - form could not be printed!"),
+                                QStringLiteral("Printer Error"), MessageIcon::Error);
+        return;
+    }
+    QMainWindow::keyReleaseEvent(event);
+}
+
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     Menu(QStringLiteral("League"))->popup(event->globalPos());
 }
