@@ -86,6 +86,7 @@ const CommandRegistry& BatchCommands();
 void AddGeneralCommands(CommandRegistry& registry);
 void AddNflCommands(CommandRegistry& registry);
 void AddLeagueCommands(CommandRegistry& registry);
+void AddScoringCommands(CommandRegistry& registry);
 void AddReportCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns

@@ -8,6 +8,7 @@ const CommandRegistry& BatchCommands() {
         AddGeneralCommands(r);
         AddNflCommands(r);
         AddLeagueCommands(r);
+        AddScoringCommands(r);
         AddReportCommands(r);
         return r;
     }();

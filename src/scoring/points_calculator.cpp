@@ -1,0 +1,54 @@
+#include "scoring/points_calculator.h"
+
+#include "app/program_settings.h"
+#include "nfl/player_file.h"
+
+namespace kvl {
+
+PointsCalculator::PointsCalculator(PlayerFile& players, const LeagueOptions& options,
+                                   const ProgramSettings& settings)
+    : players_(players), rules_(options.Scoring), byes_(ReadByeWeekSetting(settings.ByeWeek)),
+      grid_(OpponentGrid::BuiltIn()), lookup_(defenses_.Lookup()),
+      context_{rules_, options.StartWeekOffset, settings.QuickScore, byes_, grid_, lookup_} {
+    ReloadDefenseRecords();
+}
+
+void PointsCalculator::ReloadDefenseRecords() {
+    defenses_.Clear();
+    for (int team = 0; team < NflTeamEntries; ++team) {
+        const QString id = QStringLiteral("DT") + NflTeamCode(team);
+        for (int entry = players_.FindEntry(ColumnPlayerId, id); entry >= 0;
+             entry = players_.FindEntry(ColumnPlayerId, id, entry + 1)) {
+            const int recordNumber = players_.PlayerIndex()[std::size_t(entry)].RecordNumber;
+            if (std::optional<PlayerRecord> record = players_.ReadRecordAt(recordNumber)) {
+                if (record->PlayerId == id) {
+                    defenses_.Add(std::move(*record));
+                    break;
+                }
+            }
+        }
+    }
+}
+
+int32_t PointsCalculator::CalculateFantasyPoints(const PlayerRecord& player, int fromWeek,
+                                                 int toWeek, QString& pointsText,
+                                                 const QString& leagueMiscPoints) {
+    const bool wantLines = DetailMode == QLatin1String(ManualDetailMode) ||
+                           DetailMode == QLatin1String(WeeklyDetailMode);
+    FantasyPoints result = kvl::CalculateFantasyPoints(context_, player, fromWeek, toWeek,
+                                                       leagueMiscPoints, wantLines);
+    pointsText = result.PointsText;
+    StatTotals = result.StatTotals;
+    Points = result.Points;
+    if (wantLines) {
+        DetailLines = std::move(result.Lines);
+    }
+    return result.Points;
+}
+
+void PointsCalculator::CalculateFantasyPoints(int16_t fromWeek, int16_t toWeek, QString& pointsText,
+                                              const QString& leagueMiscPoints) {
+    CalculateFantasyPoints(players_.Buffer, fromWeek, toWeek, pointsText, leagueMiscPoints);
+}
+
+} // namespace kvl
