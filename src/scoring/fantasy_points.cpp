@@ -437,8 +437,12 @@ int64_t Calculation::AdjustForReturnTds(int unit, int week, int64_t value) const
             id[std::size_t(2 + i)] = p_.NflTeam[i].unicode();
         }
     }
-    const PlayerRecord* other =
-        c_.OtherDefense ? c_.OtherDefense(QStringView(id.data(), 5)) : nullptr;
+    const QStringView otherId(id.data(), 5);
+    // The record being scored may hold changes not yet saved; when it is the
+    // one asked for, those changes count.
+    const PlayerRecord* other = QStringView(p_.PlayerId) == otherId ? &p_
+                                : c_.OtherDefense                   ? c_.OtherDefense(otherId)
+                                                                    : nullptr;
     if (!other) {
         return value;
     }

@@ -377,6 +377,10 @@ TEST_F(TeamDefenseTest, ReturnTouchdownsOfTheOpponentAreTakenOffPointsAllowed) {
     EXPECT_EQ(AllowedInWeek(18, 40), 40); // only weeks 1 to 17
     EXPECT_EQ(AllowedInWeek(2, 40), 40);  // the grid says BYE
     EXPECT_EQ(AllowedInWeek(3, 40), 40);  // the opponent has no record
+    // A record asked for itself is read as it stands, unsaved changes and all.
+    s.grid.SetOpponent(kDallas, 5, u"DAL");
+    SetPlays(dallas, 5, "I 10");
+    EXPECT_EQ(AllowedInWeek(5, 40), 33);
     for (int kind = 1; kind <= 4; ++kind) {
         s.Exclude(0, kind);
     }
