@@ -88,6 +88,7 @@ void AddNflCommands(CommandRegistry& registry);
 void AddLeagueCommands(CommandRegistry& registry);
 void AddScoringCommands(CommandRegistry& registry);
 void AddReportCommands(CommandRegistry& registry);
+void AddImportCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.

@@ -10,6 +10,7 @@ const CommandRegistry& BatchCommands() {
         AddLeagueCommands(r);
         AddScoringCommands(r);
         AddReportCommands(r);
+        AddImportCommands(r);
         return r;
     }();
     return registry;
