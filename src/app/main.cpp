@@ -11,6 +11,8 @@
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
 #include "platform/ui/qt_prompter.h"
+#include "platform/ui/screen_registry.h"
+#include "season/ui/schedule_screen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,6 +70,13 @@ void OpenPlayerFileFirstTime(kvl::Session& session, kvl::PlayerFile& players) {
     kvl::Progress progress;
     players.OpenNFLFile(
         [&](kvl::PlayerFile& file) { kvl::PreloadNFLFile(session, file, options, progress); });
+}
+
+// Every subsystem's full-size screens, by the names the main window opens.
+void RegisterScreens(kvl::ScreenRegistry& screens, kvl::Session& session, kvl::League& league) {
+    screens.Add(QStringLiteral("Schedule"), [&session, &league](const kvl::ScreenRequest& r) {
+        return new kvl::ScheduleScreen(session, league, r.NewLeague);
+    });
 }
 
 QString FolderArgument(int argc, char* argv[]) {
@@ -143,6 +152,8 @@ int main(int argc, char* argv[]) {
         players.Close();
     };
     std::unique_ptr<kvl::MainWindow> mainWindow;
+    kvl::ScreenRegistry screens;
+    RegisterScreens(screens, session, league);
     kvl::SplashScreen splash(random);
     kvl::PlaySoundKind(session, 2);
     QDir::setCurrent(folder);
@@ -156,6 +167,7 @@ int main(int argc, char* argv[]) {
         }
         mainWindow = std::make_unique<kvl::MainWindow>(session, league);
         mainWindow->SetPlayerFile(&players);
+        mainWindow->SetScreens(&screens);
         window = mainWindow.get();
         mainWindow->setEnabled(false);
         kvl::FindAllLeagues(session);

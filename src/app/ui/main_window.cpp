@@ -6,6 +6,7 @@
 #include "nfl/master_roster.h"
 #include "nfl/player_file.h"
 #include "platform/ui/full_screen.h"
+#include "platform/ui/screen_registry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -221,7 +222,8 @@ void MainWindow::BuildMenus() {
     PlaceSubmenu(QStringLiteral("Draft"), 2, draftReports);
 
     auto setupItem = [this](int item, const char* caption) {
-        return MenuEntry{item, caption, {}, [this, caption] { SetupItem(Plain(caption)); }};
+        return MenuEntry{
+            item, caption, {}, [this, item, caption] { SetupItem(item, Plain(caption)); }};
     };
     QMenu* setupMenu =
         AddMenu(leagueMenu, QStringLiteral("Setup"), QStringLiteral("&Setup"),
@@ -479,10 +481,22 @@ void MainWindow::LeagueMaintItem(int item, const QString& caption) {
     NotAvailable(caption);
 }
 
-void MainWindow::SetupItem(const QString& caption) {
-    if (CheckLeagueOpen(session_, league_, CommandGroup::Setup)) {
-        NotAvailable(caption);
+void MainWindow::SetupItem(int item, const QString& caption) {
+    if (!CheckLeagueOpen(session_, league_, CommandGroup::Setup)) {
+        return;
     }
+    OpenNamedScreen(item == 1 ? QStringLiteral("Schedule") : QStringLiteral("Options"), caption);
+}
+
+bool MainWindow::OpenNamedScreen(const QString& name, const QString& caption,
+                                 const ScreenRequest& request) {
+    FullScreen* screen = screens_ ? screens_->Create(name, request) : nullptr;
+    if (!screen) {
+        NotAvailable(caption);
+        return false;
+    }
+    OpenScreen(screen);
+    return true;
 }
 
 void MainWindow::DraftItem(int item, const QString& caption) {

@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "platform/progress.h"
+#include "platform/ui/screen_registry.h"
 
 #include <QMainWindow>
 
@@ -44,6 +45,12 @@ public:
     // main window comes back where it was, its status panels refreshed, and
     // the screen is deleted.
     void OpenScreen(FullScreen* screen);
+
+    // The screens the commands open.
+    void SetScreens(const ScreenRegistry* screens) { screens_ = screens; }
+    // Opens a registered screen; says so when it is not part of this version.
+    bool OpenNamedScreen(const QString& name, const QString& caption,
+                         const ScreenRequest& request = {});
 
     // The NFL player file the NFL Info. commands work on.
     void SetPlayerFile(PlayerFile* players) { players_ = players; }
@@ -90,7 +97,7 @@ private:
     void ShowAbout();
     void ShowHelpPage(const QString& page);
     void LeagueMaintItem(int item, const QString& caption);
-    void SetupItem(const QString& caption);
+    void SetupItem(int item, const QString& caption);
     void DraftItem(int item, const QString& caption);
     void ReportsItem(int item, const QString& caption);
     void NeedsFile(const char* fileName, const char* message, const char* title,
@@ -106,6 +113,7 @@ private:
     Session& session_;
     League& league_;
     PlayerFile* players_ = nullptr;
+    const ScreenRegistry* screens_ = nullptr;
     std::array<QPushButton*, 14> buttons_{};
     QLabel* leagueStatus_;
     QLabel* weekStatus_;

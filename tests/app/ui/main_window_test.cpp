@@ -131,6 +131,34 @@ private Q_SLOTS:
         QTRY_VERIFY(alive.isNull());
     }
 
+    void setupItemsOpenTheirRegisteredScreens() {
+        TestSession t;
+        League league(t.session());
+        MakeLeague(t, league, QStringLiteral("DATA001"), QStringLiteral("Sunday League"));
+        t.session().SelectedLeagueFolder = QStringLiteral("DATA001");
+        QVERIFY(league.OpenTeamFile());
+        MainWindow window(t.session(), league);
+        window.show();
+        t.prompter.Expect(QStringLiteral("Schedule is not available in this version of Korvella."));
+        window.MenuItem(QStringLiteral("Setup"), 1)->trigger();
+        QVERIFY(window.isVisible());
+
+        ScreenRegistry screens;
+        QPointer<FullScreen> opened;
+        screens.Add(QStringLiteral("Schedule"), [&](const ScreenRequest&) {
+            opened = new FullScreen(ScreenContext{t.prompter, {}, &t.session().MessageTitle, {}},
+                                    QStringLiteral("Schedule"), QStringLiteral("Schedule"));
+            return opened.data();
+        });
+        window.SetScreens(&screens);
+        QTest::mouseClick(window.CommandButton(4), Qt::LeftButton); // the Schedule button
+        QVERIFY(opened);
+        QVERIFY(window.isHidden());
+        opened->close();
+        QVERIFY(window.isVisible());
+        QVERIFY2(t.prompter.Done(), qPrintable(t.prompter.Failures().join(u'\n')));
+    }
+
     void showTipsTogglesTheButtonTipsAndIsSaved() {
         TestSession t;
         League league(t.session());

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <map>
+
+namespace kvl {
+
+class FullScreen;
+
+// What a command asks of a screen it opens.
+struct ScreenRequest {
+    int Argument = 0;       // a tab, a report kind, a team: as the screen defines it
+    bool NewLeague = false; // a step of creating a league
+};
+
+// The screens the main window can open, by name. The program registers each
+// subsystem's screens when it starts, so the main window needs none of them
+// by type.
+class ScreenRegistry {
+public:
+    using Factory = std::function<FullScreen*(const ScreenRequest&)>;
+
+    void Add(const QString& name, Factory factory) { factories_[name] = std::move(factory); }
+    bool Has(const QString& name) const { return factories_.count(name) > 0; }
+    // A new screen, or null when none of that name is registered.
+    FullScreen* Create(const QString& name, const ScreenRequest& request = {}) const {
+        auto it = factories_.find(name);
+        return it == factories_.end() ? nullptr : it->second(request);
+    }
+
+private:
+    std::map<QString, Factory> factories_;
+};
+
+} // namespace kvl
