@@ -504,5 +504,48 @@ TEST_F(StatsImportTest, TheCommandChecksTheLeagueTheNameAndTheWeek) {
     EXPECT_EQ(question.Title, title);
 }
 
+// Records the file dialog's request and answers it.
+class DialogPrompter : public ScriptedPrompter {
+public:
+    std::optional<QString> OpenFile(const FileRequest& request) override {
+        requests.append(request);
+        return answer;
+    }
+    QList<FileRequest> requests;
+    std::optional<QString> answer;
+};
+
+TEST(ChooseStatsImportFile, ProposesTheCurrentWeeksFileAndRemembersTheFolder) {
+    TestSession ts;
+    DialogPrompter dialog;
+    Services services{dialog,       ts.errors, ts.clock,     ts.random,
+                      ts.clipboard, ts.sound,  ts.processes, ts.secrets};
+    Session session(services, ts.Folder());
+    session.Settings.SeasonYear = QStringLiteral("2022");
+    session.Settings.ImportFolder = ts.PathOf("old");
+    session.Settings.ImportFilterIndex = 2;
+    League league(session);
+    ASSERT_TRUE(NewLeague(league).has_value());
+    ASSERT_TRUE(league.UpdateOptionsRecord([](LeagueOptions& o) {
+        o.CurrentWeek = 3;
+        o.StartWeekOffset = 4;
+    }));
+
+    dialog.answer = ts.PathOf("new/22WK07CO.TXT");
+    EXPECT_EQ(ChooseStatsImportFile(session, league), dialog.answer);
+    ASSERT_EQ(dialog.requests.size(), 1);
+    const FileRequest& request = dialog.requests.front();
+    EXPECT_EQ(request.Title, "Open Stats Import File");
+    EXPECT_EQ(request.Folder, ts.PathOf("old"));
+    EXPECT_EQ(request.FileName, "22WK07CO.TXT");
+    EXPECT_EQ(request.Filters, QStringList({"(22WK??CO.TXT) (22WK??CO.TXT)", "All Files (*.*)"}));
+    EXPECT_EQ(request.FilterIndex, 1);
+    EXPECT_EQ(session.Settings.ImportFolder, ts.PathOf("new"));
+
+    dialog.answer.reset();
+    EXPECT_FALSE(ChooseStatsImportFile(session, league).has_value());
+    EXPECT_EQ(session.Settings.ImportFolder, ts.PathOf("new"));
+}
+
 } // namespace
 } // namespace kvl::test
