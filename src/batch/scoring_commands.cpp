@@ -104,7 +104,7 @@ int Points(BatchContext& context) {
     calculator.CalculateFantasyPoints(fromWeek, toWeek, pointsText, extra);
 
     QJsonArray totals;
-    for (const int16_t counter : calculator.StatTotals) {
+    for (const int32_t counter : calculator.StatTotals) {
         totals.append(counter);
     }
     QJsonArray lines;

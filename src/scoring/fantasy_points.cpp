@@ -100,8 +100,8 @@ namespace {
 
 enum class Unit { Offense, Kicker, TeamOffense, SpecialTeams, TeamDefense, Defender };
 
-// Which parts of a performance category count.
-enum class Part { Both, RegularOnly, BonusOnly };
+// Which portions of a performance category count.
+enum class Portion { Both, RegularOnly, BonusOnly };
 
 constexpr int kTeamDefenseSlot = 4; // DefenseSlot of team defense
 
@@ -218,7 +218,7 @@ private:
                    const char16_t* description);
     // Subtracts (value div increment) x points when the quotient is at least 1.
     void Incremental(int64_t value, int increment, int points, const char16_t* description);
-    void Performance(int category, int64_t value, Part part, const char16_t* description);
+    void Performance(int category, int64_t value, Portion portion, const char16_t* description);
     int64_t AdjustForReturnTds(int unit, int week, int64_t value) const;
     bool AnyExclusion(int unit) const;
     bool Excluded(int unit, int kind) const;
@@ -351,8 +351,8 @@ FantasyPoints Calculation::Run(int fromWeek, int toWeek, QStringView leagueMiscP
     result.PointsText = PointsText(points);
     for (std::size_t i = 0; i < counters_.size(); ++i) {
         result.StatTotals[i] =
-            int16_t(std::clamp<int64_t>(counters_[i], std::numeric_limits<int16_t>::min(),
-                                        std::numeric_limits<int16_t>::max()));
+            int32_t(std::clamp<int64_t>(counters_[i], std::numeric_limits<int32_t>::min(),
+                                        std::numeric_limits<int32_t>::max()));
     }
     return result;
 }
@@ -600,12 +600,13 @@ void Calculation::DefenderWeek(const WeekStats& s) {
 
 // --- offensive players
 
-void Calculation::Performance(int category, int64_t value, Part part, const char16_t* description) {
+void Calculation::Performance(int category, int64_t value, Portion portion,
+                              const char16_t* description) {
     const int slot = offenseSlot_;
     auto entry = [&](int k) -> int64_t {
         return r_.PerformanceTable[std::size_t(k * 40 + category * 5 + slot)];
     };
-    if (part != Part::BonusOnly) {
+    if (portion != Portion::BonusOnly) {
         const int64_t points = entry(0);
         const int64_t increment = entry(1);
         if (points > 0 && increment > 0) {
@@ -618,7 +619,7 @@ void Calculation::Performance(int category, int64_t value, Part part, const char
             });
         }
     }
-    if (part == Part::RegularOnly) {
+    if (portion == Portion::RegularOnly) {
         return;
     }
     if (r_.BonusMethod[std::size_t(category * 5 + slot)] == 1) {
@@ -668,13 +669,13 @@ void Calculation::OffenseWeek(const WeekStats& s) {
     }
 
     if (pa > 0) {
-        Performance(kPassAttempts, pa, Part::Both, u"Passing Attempts");
+        Performance(kPassAttempts, pa, Portion::Both, u"Passing Attempts");
     }
     if (pc > 0) {
-        Performance(kPassCompletions, pc, Part::Both, u"Passing Comp.");
+        Performance(kPassCompletions, pc, Portion::Both, u"Passing Comp.");
     }
     if (py > 0 && !cp) {
-        Performance(kPassYards, py, Part::Both, u"Passing Yards");
+        Performance(kPassYards, py, Portion::Both, u"Passing Yards");
     }
     Score(-ints * r_.IntThrownPoints[std::size_t(slot)] * m_,
           [] { return QStringLiteral("Ints Thrown"); });
@@ -682,16 +683,16 @@ void Calculation::OffenseWeek(const WeekStats& s) {
     if (!(ra < 1 && (cm == 0 || ra + rec < 1))) {
         const bool lacksOne = both && (ra < 1 || rec < 1);
         if (cm == 0) {
-            Performance(kRushes, ra, Part::Both, u"Rushing Attempts");
+            Performance(kRushes, ra, Portion::Both, u"Rushing Attempts");
         } else if (cm == 1) {
             if (!lacksOne) {
-                Performance(kRushes, ra + rec, Part::Both, u"Rushes and Catches");
+                Performance(kRushes, ra + rec, Portion::Both, u"Rushes and Catches");
             }
         } else if (cm == 2) {
             if (!lacksOne) {
-                Performance(kRushes, ra + rec, Part::RegularOnly, u"Rushes and Catches");
+                Performance(kRushes, ra + rec, Portion::RegularOnly, u"Rushes and Catches");
             }
-            Performance(kRushes, ra, Part::BonusOnly, u"Rushing Attempts");
+            Performance(kRushes, ra, Portion::BonusOnly, u"Rushing Attempts");
         }
     }
 
@@ -702,38 +703,38 @@ void Calculation::OffenseWeek(const WeekStats& s) {
         const char16_t* combinedDescription =
             cp ? u"Rush/Catch/Pass Yards" : u"Rush and Catch Yards";
         if (cm == 0) {
-            Performance(kRushYards, ry, Part::Both, u"Rush Yards");
+            Performance(kRushYards, ry, Portion::Both, u"Rush Yards");
         } else if (cm == 1) {
             if (!lacksOne) {
-                Performance(kRushYards, combinedYards, Part::Both, combinedDescription);
+                Performance(kRushYards, combinedYards, Portion::Both, combinedDescription);
             }
         } else if (cm == 2) {
             if (!lacksOne) {
-                Performance(kRushYards, combinedYards, Part::RegularOnly, combinedDescription);
+                Performance(kRushYards, combinedYards, Portion::RegularOnly, combinedDescription);
             }
-            Performance(kRushYards, ry, Part::BonusOnly, u"Rush Yards");
+            Performance(kRushYards, ry, Portion::BonusOnly, u"Rush Yards");
         }
     }
 
     if (rec > 0) {
         if (cm == 0) {
-            Performance(kCatches, rec, Part::Both, u"Catches");
+            Performance(kCatches, rec, Portion::Both, u"Catches");
         } else if (cm == 2) {
-            Performance(kCatches, rec, Part::BonusOnly, u"Catches");
+            Performance(kCatches, rec, Portion::BonusOnly, u"Catches");
         }
     }
     if (cy > 0) {
         if (cm == 0) {
-            Performance(kCatchYards, cy, Part::Both, u"Catch Yards");
+            Performance(kCatchYards, cy, Portion::Both, u"Catch Yards");
         } else if (cm == 2) {
-            Performance(kCatchYards, cy, Part::BonusOnly, u"Catch Yards");
+            Performance(kCatchYards, cy, Portion::BonusOnly, u"Catch Yards");
         }
     }
     if (passInCombined > 0 && cm == 2 && cp) {
-        Performance(kPassYards, py, Part::BonusOnly, u"Passing Yards");
+        Performance(kPassYards, py, Portion::BonusOnly, u"Passing Yards");
     }
     if (ret > 0) {
-        Performance(kReturnYards, ret, Part::Both, u"KO/Punt Return Yards");
+        Performance(kReturnYards, ret, Portion::Both, u"KO/Punt Return Yards");
     }
     if (fum >= 1) {
         Score(-fum * r_.FumbleLostPoints[std::size_t(slot)] * m_,

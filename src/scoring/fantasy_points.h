@@ -79,8 +79,9 @@ struct FantasyPoints {
     //     (whole, rounded once over the range), interceptions, fumble
     //     recoveries.
     // Counter 9 is the total for every position; team units have no others.
-    // A counter beyond the int16 range holds the nearest int16 value.
-    std::array<int16_t, StatTotalCount> StatTotals{};
+    // Held in 32 bits: a season of yards or a total under generous rules
+    // does not fit the 16 bits of a single statistic.
+    std::array<int32_t, StatTotalCount> StatTotals{};
     QStringList Lines; // only when asked for
 };
 

@@ -44,7 +44,7 @@ public:
 
     // "MANUAL" or "WEEKLY" keep the breakdown lines; anything else does not.
     QString DetailMode;
-    std::array<int16_t, StatTotalCount> StatTotals{};
+    std::array<int32_t, StatTotalCount> StatTotals{};
     QStringList DetailLines;
     // The last result as a number (pointsText holds it as text).
     int32_t Points = 0;

@@ -156,7 +156,7 @@ TEST_F(OffenseTest, CombineModesRequireBothAndCombinedPassingYards) {
         w.Stat(9) = c.fumbles;
         const FantasyPoints result = s.Score(rb, 1, 1);
         EXPECT_EQ(result.Points, c.points);
-        const std::array<int16_t, 10> totals{0, 0, c.py, c.ra, c.ry, c.rec, c.cy, 0, 0, 0};
+        const std::array<int32_t, 10> totals{0, 0, c.py, c.ra, c.ry, c.rec, c.cy, 0, 0, 0};
         for (int i : {2, 3, 4, 5, 6}) {
             EXPECT_EQ(result.StatTotals[std::size_t(i)], totals[std::size_t(i)]) << i;
         }
@@ -234,7 +234,7 @@ TEST(DefenderTest, StatisticsBySlotAndHalfSacksRoundedIntoTheTotal) {
     w.Stat(5) = 0;
     const FantasyPoints result = s.Score(backer, 5, 5);
     EXPECT_EQ(result.Points, 1 * 1 + 2 * 2 + 3 * 3 + 4 * 4 + 6 * 5 + 7 * 6);
-    EXPECT_EQ(result.StatTotals, (std::array<int16_t, 10>{1, 2, 3, 4, 0, 6, 7, 0, 102, 0}));
+    EXPECT_EQ(result.StatTotals, (std::array<int32_t, 10>{1, 2, 3, 4, 0, 6, 7, 0, 102, 0}));
 
     s.rules.DefensePositionSpecific = 0;
     EXPECT_EQ(s.Points(backer, 1, 1), 50);
@@ -579,7 +579,7 @@ TEST(ScoringPlaysTest, DistanceLevelsAndTheKickersFieldGoalTables) {
     const FantasyPoints result = s.Score(kicker, 1, 2);
     // Week 1: 5 + 3 - 1 + 3 XP + 2 (two made) + 0 (75 yards); week 2: 3.
     EXPECT_EQ(result.Points, 5 + 3 - 1 + 3 + 2 + 3);
-    EXPECT_EQ(result.StatTotals, (std::array<int16_t, 10>{4, 3, 95, 3, 0, 0, 0, 0, 15, 0}));
+    EXPECT_EQ(result.StatTotals, (std::array<int32_t, 10>{4, 3, 95, 3, 0, 0, 0, 0, 15, 0}));
     SetPlays(kicker, 1, "G 45G 40U 50E 03");
     EXPECT_EQ(s.Points(kicker, 1, 1), 5 + 5 - 1 + 3 + 2 + 4);
 }
@@ -629,6 +629,157 @@ TEST(BreakdownTest, LinesPutThePointsInTheirColumnsAndLeaveOutZeroPointLines) {
     s.DefensePoints(kSacks, 3, 1);
     lineman.Week(2).Stat(5) = 15;
     EXPECT_EQ(s.Score(lineman, 2, 2, {}, true).Lines, QStringList{BreakdownLine("Sacks 1.5", 3)});
+}
+
+// ---------------------------------------------------------------------------
+// Random players under random rules
+
+class RandomSource {
+public:
+    explicit RandomSource(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    int Between(int low, int high) {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return low + int((state_ >> 16) % uint64_t(high - low + 1));
+    }
+
+private:
+    uint64_t state_;
+};
+
+template <std::size_t N>
+void Fill(RandomSource& random, std::array<int16_t, N>& table, int low, int high) {
+    for (int16_t& value : table) {
+        value = int16_t(random.Between(low, high));
+    }
+}
+
+ScoringRules RandomRules(RandomSource& random) {
+    ScoringRules r;
+    const auto flag = [&] { return int16_t(random.Between(0, 1) ? -1 : 0); };
+    r.OffenseCombineMode = int16_t(random.Between(0, 2));
+    r.CombinePassYards = r.OffenseCombineMode == 0 ? 0 : flag();
+    r.DefenseCombineYards = flag();
+    r.TeamOffenseCombineYards = flag();
+    r.RequireBoth = flag();
+    r.OffensePositionSpecific = flag();
+    r.DefensePositionSpecific = flag();
+    Fill(random, r.TdDistanceTable, 0, 60);
+    Fill(random, r.TwoPointTable, -2, 4);
+    Fill(random, r.PerformanceTable, -1, 12);
+    Fill(random, r.DefenseLevels, -5, 300);
+    Fill(random, r.SpecialTeamsLevels, -5, 200);
+    Fill(random, r.TeamOffenseLevels, -5, 300);
+    Fill(random, r.FumbleLostPoints, -1, 3);
+    Fill(random, r.BonusMethod, 0, 1);
+    Fill(random, r.CustomBonusTable, -2, 150);
+    Fill(random, r.DefensiveStatPoints, -1, 4);
+    Fill(random, r.ExcludeReturnTds, -1, 0);
+    Fill(random, r.WeekMultiplier, -1, 3);
+    Fill(random, r.IntThrownPoints, -1, 3);
+    r.CorrectDistanceThresholds();
+    for (int16_t* value :
+         {&r.DefenseBlockedKickPoints, &r.SpecialTeamsBlockedKickPoints, &r.DefenseXpReturnPoints,
+          &r.SpecialTeamsXpReturnPoints, &r.MissedExtraPointPoints, &r.ExtraPointPoints,
+          &r.TeamWinPoints, &r.TeamTiePoints, &r.ReturnAllowedPoints, &r.ReturnAllowedYards,
+          &r.ReturnMadePoints, &r.ReturnMadeYards, &r.RushAllowedYards, &r.RushAllowedPoints,
+          &r.PassAllowedYards, &r.PassAllowedPoints, &r.PointsAllowedIncrement,
+          &r.PointsAllowedPoints}) {
+        *value = int16_t(random.Between(-2, 40));
+    }
+    r.DefenseMethod = int16_t(random.Between(0, 1));
+    r.SpecialTeamsMethod = int16_t(random.Between(0, 1));
+    return r;
+}
+
+PlayerRecord RandomPlayer(RandomSource& random) {
+    static const char* const positions[] = {"QB", "RB", "WR", "TE", "K ", "DT",
+                                            "TO", "ST", "DL", "LB", "DB"};
+    PlayerRecord p = MakeScoredPlayer(QString::fromLatin1(positions[random.Between(0, 10)]),
+                                      NflTeamCode(random.Between(0, 32)));
+    // Every code, some odd characters among the yards and counts.
+    const QString codes = QStringLiteral("RCTGUEYPKBIFXZ ");
+    const QString digits = QStringLiteral("0123456789  -.E");
+    for (int w = 1; w <= PlayerWeeks; ++w) {
+        WeekStats& s = p.Week(w);
+        s.Misc = int16_t(random.Between(-2, 3));
+        for (int n = 1; n <= 10; ++n) {
+            s.Stat(n) = int16_t(random.Between(-5, 400));
+        }
+        if (random.Between(0, 9) == 0) {
+            s.Stat(3) = NoGamePlayed;
+        }
+        QString plays;
+        for (int i = random.Between(0, 10); i > 0; --i) {
+            plays += codes[random.Between(0, int(codes.size()) - 1)];
+            const bool odd = random.Between(0, 9) == 0;
+            for (int c = 0; c < 3; ++c) {
+                plays += odd ? digits[random.Between(0, int(digits.size()) - 1)]
+                             : digits[random.Between(0, 9)];
+            }
+        }
+        SetPlays(p, w, plays);
+    }
+    return p;
+}
+
+int LinePoints(const QString& line) {
+    return line.left(42).split(u' ', Qt::SkipEmptyParts).last().toInt();
+}
+
+TEST(RandomScoringTest, LinesAddUpToThePointsAndARangeIsTheSumOfItsWeeks) {
+    RandomSource random(20221);
+    Scorer s;
+    for (int team = 0; team < NflTeamCount; ++team) {
+        s.byes.Week[std::size_t(team)] = random.Between(0, 21);
+        for (int week = 1; week <= NflScheduleWeeks; ++week) {
+            s.grid.SetOpponent(team, week,
+                               random.Between(0, 9) == 0
+                                   ? QStringView(u"BYE")
+                                   : QStringView(NflTeamCode(random.Between(0, 31))));
+        }
+        PlayerRecord defense = RandomPlayer(random);
+        defense.PlayerId = QStringLiteral("DT") + NflTeamCode(team);
+        s.defenses.Add(defense);
+    }
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        s.rules = RandomRules(random);
+        s.offset = random.Between(0, 4);
+        const PlayerRecord player = RandomPlayer(random);
+        const int from = random.Between(1, 21);
+        const int to = random.Between(from, 22);
+        const FantasyPoints whole = s.Score(player, from, to, {}, true);
+        int fromLines = 0;
+        for (const QString& line : whole.Lines) {
+            ASSERT_EQ(line.size(), BreakdownLineWidth) << line.toStdString();
+            fromLines += LinePoints(line);
+        }
+        EXPECT_EQ(fromLines, whole.Points) << whole.Lines.join(u'\n').toStdString();
+
+        int byWeeks = 0;
+        std::array<int, StatTotalCount> counters{};
+        for (int week = from; week <= to; ++week) {
+            const FantasyPoints one = s.Score(player, week, week);
+            byWeeks += one.Points;
+            for (std::size_t i = 0; i < counters.size(); ++i) {
+                counters[i] += one.StatTotals[i];
+            }
+        }
+        if (NflWeekOfLeagueWeek(to, s.offset) == NflWeekOfLeagueWeek(to - 1, s.offset) &&
+            to > from) {
+            continue; // weeks past 21 repeat week 21 when scored one by one
+        }
+        EXPECT_EQ(byWeeks, whole.Points);
+        for (std::size_t i = 0; i < counters.size(); ++i) {
+            const bool defender =
+                player.Position == u"DL" || player.Position == u"LB" || player.Position == u"DB";
+            if (i != 4 || !defender) { // the sack counter rounds once over the range
+                EXPECT_EQ(counters[i], whole.StatTotals[i]) << i;
+            }
+        }
+    }
 }
 
 } // namespace
