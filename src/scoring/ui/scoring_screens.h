@@ -1,0 +1,158 @@
+#pragma once
+
+#include "scoring/ui/scoring_screen.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QRadioButton;
+class QLabel;
+
+namespace kvl {
+
+// "Combine Rushing & Receiving Stats": edits the combine mode and its two
+// options of `rules` when OK is pressed.
+class CombineStatsDialog : public QDialog {
+    Q_OBJECT
+public:
+    CombineStatsDialog(ScoringRules& rules, QWidget* parent = nullptr);
+
+private:
+    void Refresh();
+
+    ScoringRules& target_;
+    ScoringRules rules_;
+    QList<QRadioButton*> modes_;
+    QCheckBox* combinePass_;
+    QCheckBox* requireBoth_;
+};
+
+// The screens are opened over the main window with OpenOver; with
+// `newLeague` they belong to the guided set-up and are run modally by
+// RunNewLeague, OK enabled at once.
+class OffensePlayerScoringScreen : public ScoringScreen {
+    Q_OBJECT
+public:
+    OffensePlayerScoringScreen(Session& session, League& league, bool newLeague = false);
+    static bool RunNewLeague(Session& session, League& league, QWidget* over = nullptr) {
+        return RunScoringScreenModal<OffensePlayerScoringScreen>(session, league, over);
+    }
+
+protected:
+    void RefreshScreen() override;
+    std::optional<ScoringCheckFailure> Check() const override;
+    void ShowFailure(const ScoringCheckFailure& failure) override;
+
+private:
+    int Slot() const { return OffenseSlotInUse(rules_, position_); }
+    int TdSlotInUse() const { return Slot() == 4 ? int(TdAllOffense) : Slot(); }
+    int16_t* Performance(int k);
+    void CopyTo();
+    void Combine();
+
+    int position_ = 0;
+    int tdType_ = 0;
+    int category_ = 0;
+    QList<QRadioButton*> positions_;
+    QList<QCheckBox*> copyTo_;
+    QWidget* copyButton_ = nullptr;
+    QList<QRadioButton*> tdTypes_;
+    QList<QRadioButton*> categories_;
+    QList<QRadioButton*> bonusMethods_;
+    QList<QWidget*> regularControls_;
+    QList<QWidget*> incrementalControls_;
+    LevelTableWidget* customTable_ = nullptr;
+};
+
+class TeamOffenseScoringScreen : public ScoringScreen {
+    Q_OBJECT
+public:
+    TeamOffenseScoringScreen(Session& session, League& league, bool newLeague = false);
+    static bool RunNewLeague(Session& session, League& league, QWidget* over = nullptr) {
+        return RunScoringScreenModal<TeamOffenseScoringScreen>(session, league, over);
+    }
+
+protected:
+    std::optional<ScoringCheckFailure> Check() const override;
+};
+
+class DefensePlayerScoringScreen : public ScoringScreen {
+    Q_OBJECT
+public:
+    DefensePlayerScoringScreen(Session& session, League& league, bool newLeague = false);
+    static bool RunNewLeague(Session& session, League& league, QWidget* over = nullptr) {
+        return RunScoringScreenModal<DefensePlayerScoringScreen>(session, league, over);
+    }
+
+protected:
+    void RefreshScreen() override;
+    std::optional<ScoringCheckFailure> Check() const override;
+    void ShowFailure(const ScoringCheckFailure& failure) override;
+
+private:
+    int Slot() const { return DefenseSlotInUse(rules_, position_); }
+    void CopyTo();
+
+    int position_ = 0;
+    int tdType_ = 0;
+    QList<QRadioButton*> positions_;
+    QList<QCheckBox*> copyTo_;
+    QWidget* copyButton_ = nullptr;
+    QList<QRadioButton*> tdTypes_;
+};
+
+class TeamDefenseScoringScreen : public ScoringScreen {
+    Q_OBJECT
+public:
+    TeamDefenseScoringScreen(Session& session, League& league, bool newLeague = false);
+    static bool RunNewLeague(Session& session, League& league, QWidget* over = nullptr) {
+        return RunScoringScreenModal<TeamDefenseScoringScreen>(session, league, over);
+    }
+
+protected:
+    void RefreshScreen() override;
+    std::optional<ScoringCheckFailure> Check() const override;
+    void ShowFailure(const ScoringCheckFailure& failure) override;
+
+private:
+    int tdType_ = 0;
+    QList<QRadioButton*> tdTypes_;
+    QList<QRadioButton*> methods_;
+    QList<QWidget*> customControls_;
+    QList<QWidget*> incrementalControls_;
+};
+
+class SpecialTeamsScoringScreen : public ScoringScreen {
+    Q_OBJECT
+public:
+    SpecialTeamsScoringScreen(Session& session, League& league, bool newLeague = false);
+    static bool RunNewLeague(Session& session, League& league, QWidget* over = nullptr) {
+        return RunScoringScreenModal<SpecialTeamsScoringScreen>(session, league, over);
+    }
+
+protected:
+    void RefreshScreen() override;
+    std::optional<ScoringCheckFailure> Check() const override;
+    void ShowFailure(const ScoringCheckFailure& failure) override;
+
+private:
+    int tdType_ = 2; // blocked punt, punt return, kickoff return: types 2-4
+    QList<QRadioButton*> tdTypes_;
+    QList<QRadioButton*> methods_;
+    QList<QWidget*> customControls_;
+    QList<QWidget*> incrementalControls_;
+};
+
+class KickerScoringScreen : public ScoringScreen {
+    Q_OBJECT
+public:
+    KickerScoringScreen(Session& session, League& league, bool newLeague = false);
+    static bool RunNewLeague(Session& session, League& league, QWidget* over = nullptr) {
+        return RunScoringScreenModal<KickerScoringScreen>(session, league, over);
+    }
+
+protected:
+    std::optional<ScoringCheckFailure> Check() const override;
+};
+
+} // namespace kvl
