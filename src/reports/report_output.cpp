@@ -6,6 +6,7 @@
 #include "platform/report_painter.h"
 #include "platform/report_vsd_file.h"
 #include "platform/text_codec.h"
+#include "reports/report_html_reader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -481,6 +482,48 @@ bool OpenSampleReports(Session& session, ReportWriter& writer) {
     writer.SetPages(std::move(*pages));
     writer.Title = title;
     return true;
+}
+
+bool OpenSavedReport(const QString& path, ReportWriter& writer, QString* error) {
+    const QFileInfo info(path);
+    if (info.suffix().compare(QStringLiteral("vsd"), Qt::CaseInsensitive) == 0) {
+        std::optional<ReportPages> pages = LoadReportDocument(path, error);
+        if (!pages) {
+            return false;
+        }
+        writer.SetPages(std::move(*pages));
+        writer.Title = writer.Pages().Title;
+        return true;
+    }
+    constexpr qint64 kMaxHtml = 32LL * 1024 * 1024;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxHtml) {
+        if (error) {
+            *error = file.isOpen() ? QStringLiteral("the file is too large") : file.errorString();
+        }
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    QString html = QString::fromUtf8(bytes);
+    if (html.contains(QChar::ReplacementCharacter)) {
+        // Not UTF-8: pages from elsewhere are mostly in the Windows code page.
+        html = DecodeCp1252(bytes);
+    }
+    // A page read from a file has no report heading of its own.
+    auto event = std::exchange(writer.NewPageEvent, nullptr);
+    writer.Clear();
+    writer.Title = info.fileName();
+    writer.StartDoc();
+    RenderHtmlIntoReport(html, writer);
+    writer.EndDoc();
+    writer.NewPageEvent = std::move(event);
+    return true;
+}
+
+bool StoreZipExport(League& league, bool zip) {
+    return league.IsOpen() && league.UpdateOptionsRecord([zip](LeagueOptions& options) {
+        options.ZipExport = zip ? -1 : 0;
+    });
 }
 
 } // namespace kvl

@@ -141,6 +141,14 @@ private:
     bool outputFailed_ = false;
 };
 
+// Opens a saved report into the writer: a ".vsd" document as it was saved,
+// any other file read as HTML into a new document. False with the reason
+// when the file cannot be read or is not a report document.
+bool OpenSavedReport(const QString& path, ReportWriter& writer, QString* error);
+
+// Stores the league's "zip the report before mailing" flag.
+bool StoreZipExport(League& league, bool zip);
+
 // Opens SAMPLE.VSD from the program folder into the writer; false (with the
 // message shown) when it is missing or cannot be read.
 bool OpenSampleReports(Session& session, ReportWriter& writer);
