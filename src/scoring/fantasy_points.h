@@ -87,7 +87,10 @@ struct FantasyPoints {
 
 // Scores `player` over league weeks fromWeek to toWeek. `leagueMiscPoints`
 // is the roster entry's text of this league's misc points. A fromWeek below
-// 1 scores nothing at all.
+// 1 scores nothing at all; NFL weeks of the range outside 1 to 21 hold no
+// statistics and score nothing. With `wantLines`, every amount added to the
+// total that is not 0 gets its breakdown line, so the lines always add up to
+// the points; amounts of 0 get none.
 FantasyPoints CalculateFantasyPoints(const FantasyPointsContext& context,
                                      const PlayerRecord& player, int fromWeek, int toWeek,
                                      QStringView leagueMiscPoints, bool wantLines = false);
