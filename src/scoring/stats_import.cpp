@@ -621,6 +621,11 @@ bool Importer::Write(PlayerRecord& record) {
 std::optional<Importer::Target> Importer::Locate(const Identifier& id, const QString& line,
                                                  const QString& position, bool mayAdd,
                                                  bool askOnReadError) {
+    // A line must not be able to name a team unit: its statistics are the
+    // import's own work, and a player line would overwrite them.
+    if (!id.Numeric && unitOf_.contains(id.Text.trimmed())) {
+        return std::nullopt;
+    }
     Target target;
     int status = StatusDone;
     switch (Find(id, target.Record, status)) {

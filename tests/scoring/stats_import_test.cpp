@@ -217,6 +217,7 @@ TEST_F(StatsImportTest, OffensiveLinesFillTheWeekAddPlayersAndCarryTwoPointPlays
                Offense("Nobody,Zero", "0", "GB", "RB").Num(82, 84, 5),
                Offense("Nobody,Blank", "", "GB", "RB").Num(82, 84, 5),
                Offense("Lineman,Big", "90", "GB", "OT").Num(82, 84, 1),
+               Offense("Fake,Unit", "TODAL", "DAL", "QB").Num(57, 59, 40),
                Offense("Zell,Dray", "55", "dal", "wr").Num(100, 102, 1)});
     ts.prompter.Expect(kNoTeamStats);
     const StatsImportResult result = Import();
@@ -256,6 +257,9 @@ TEST_F(StatsImportTest, OffensiveLinesFillTheWeekAddPlayersAndCarryTwoPointPlays
     // No line wrote into a "00000" record, and the lineman was not read.
     EXPECT_EQ(players.FindEntry(ColumnPlayerId, "00000"), -1);
     EXPECT_EQ(players.FindEntry(ColumnPlayerId, "00090"), -1);
+    // A line naming a unit's identifier leaves the unit alone.
+    EXPECT_EQ(ById("TODAL").Position, "TO");
+    EXPECT_EQ(ById("TODAL").Week(5).Stat(1), 0);
 
     // Three two-point plays of the running back: two rushing by count of
     // plays, none catching.
