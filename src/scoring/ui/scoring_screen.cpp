@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -109,8 +110,12 @@ void LevelTableWidget::ThresholdLeft(int level) {
         refusing_ = true;
         screen_.Prompts().Show(*refusal, screen_.windowTitle(), MessageIcon::Warning);
         Refresh();
-        field->setFocus();
-        field->selectAll();
+        // Enter moves the focus on after the field has finished; take it back
+        // once that has happened.
+        QTimer::singleShot(0, field, [field] {
+            field->setFocus();
+            field->selectAll();
+        });
         refusing_ = false;
         return;
     }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -453,8 +454,14 @@ private Q_SLOTS:
         QCOMPARE(Text(s.get(), "txtCountAtUnder0"), QStringLiteral("999"));
         Enter(s.get(), "txtCountAtUnder0", "2");
         QCOMPARE(Text(s.get(), "txtCountAtUnder1"), QStringLiteral("999"));
+        QApplication::setActiveWindow(s.get());
+        QVERIFY(QTest::qWaitForWindowActive(s.get()));
         f.t.prompter.Expect(QStringLiteral("Invalid range - please enter again."));
         Enter(s.get(), "txtCountAtUnder1", "2");
+        QCOMPARE(Text(s.get(), "txtCountAtUnder1"), QStringLiteral("999"));
+        QTRY_VERIFY(Field(s.get(), "txtCountAtUnder1")->hasFocus()); // the focus stays
+        QCOMPARE(s->HelpLine()->text(),
+                 QStringLiteral("Enter the value at or under which this level scores."));
         Enter(s.get(), "txtCountPoints1", "3");
         Enter(s.get(), "txtMadeAtUnder0", "39");
         Enter(s.get(), "txtMadePoints1", "5");
