@@ -310,7 +310,7 @@ void ReportWriter::EndGroup() {
         total += BlockHeight(b);
     }
     EnsurePage();
-    if (y_ > kMarginTop && y_ + total > ContentBottom() && total <= ContentBottom() - kMarginTop) {
+    if (y_ > pageStart_ && y_ + total > ContentBottom() && total <= ContentBottom() - pageStart_) {
         BeginPage(false);
     }
     for (const Block& b : blocks) {
@@ -386,6 +386,7 @@ void ReportWriter::BeginPage(bool explicitBreak) {
     if (export_) {
         export_->PageStart(page, explicitBreak);
     }
+    pageStart_ = y_;
     if (!NewPageEvent || inEvent_) {
         return;
     }
@@ -402,6 +403,7 @@ void ReportWriter::BeginPage(bool explicitBreak) {
     inEvent_ = false;
     groupDepth_ = depth;
     pending_ = std::move(pending);
+    pageStart_ = y_;
     bold_ = bold;
     italic_ = italic;
     framed_ = framed;
@@ -472,7 +474,7 @@ void ReportWriter::LayOutParagraph(const ReportParagraph& paragraph) {
         }
     };
     for (const Line& line : lines) {
-        if (y_ + line.Height + pad > ContentBottom() && y_ > kMarginTop + pad + 0.01) {
+        if (y_ + line.Height + pad > ContentBottom() && y_ > pageStart_ + pad + 0.01) {
             closeFrame();
             BeginPage(false);
             frameTop = y_;
@@ -506,8 +508,8 @@ void ReportWriter::LayOutTable(const ReportTable& original) {
         total += heights.last();
     }
     // A table that fits on a page is not split.
-    if (groupDepth_ == 0 && y_ > kMarginTop && y_ + total > ContentBottom() &&
-        total <= ContentBottom() - kMarginTop) {
+    if (groupDepth_ == 0 && y_ > pageStart_ && y_ + total > ContentBottom() &&
+        total <= ContentBottom() - pageStart_) {
         BeginPage(false);
     }
     const double width = table.TotalWidth();
@@ -577,8 +579,11 @@ void ReportWriter::LayOutTable(const ReportTable& original) {
     QList<int> chunk;
     bool continued = false;
     double top = y_;
+    // A row taller than a page still goes somewhere: never break before the
+    // first row of a page.
+    bool freshPage = y_ <= pageStart_ + 0.01;
     for (int r = 0; r < table.Rows.size(); ++r) {
-        if (y_ + heights.at(r) > ContentBottom() && y_ > kMarginTop + 0.01) {
+        if (!freshPage && y_ + heights.at(r) > ContentBottom()) {
             rules(top);
             if (export_) {
                 export_->TableRows(table, chunk, continued);
@@ -587,6 +592,7 @@ void ReportWriter::LayOutTable(const ReportTable& original) {
             continued = true;
             BeginPage(false);
             top = y_;
+            freshPage = true;
             // The heading rows are repeated on each page the table crosses.
             if (!table.Rows.at(r).Header) {
                 for (int h = 0; h < table.Rows.size() && table.Rows.at(h).Header; ++h) {
@@ -596,6 +602,7 @@ void ReportWriter::LayOutTable(const ReportTable& original) {
         }
         drawRow(r);
         chunk << r;
+        freshPage = false;
     }
     rules(top);
     if (export_) {
@@ -616,6 +623,11 @@ void ReportWriter::SetExportFile(const QString& path, HtmlExportMode mode,
     } else {
         export_ = MakeHtmlExport(path, mode, navigationTemplates, *this);
     }
+}
+
+void ReportWriter::AbandonExport() {
+    export_.reset();
+    exportPath_.clear();
 }
 
 void ReportWriter::FinishExport() {

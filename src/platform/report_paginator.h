@@ -113,6 +113,8 @@ public:
     // an empty path ends the export in progress and keeps its result.
     void SetExportFile(const QString& path, HtmlExportMode mode = HtmlExportMode::SingleFile,
                        const QStringList& navigationTemplates = {});
+    // Drops the export in progress without writing it (a cancelled run).
+    void AbandonExport();
     QString ExportFile() const { return exportPath_; }
     const ExportResult& LastExport() const { return lastExport_; }
 
@@ -142,6 +144,7 @@ private:
     bool pageOpen_ = false;
     bool inEvent_ = false;
     double y_ = 0;
+    double pageStart_ = 0; // where the page's own content begins, below what the event wrote
     QList<ReportTextRun> pending_;
     bool bold_ = false;
     bool italic_ = false;

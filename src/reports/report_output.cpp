@@ -186,6 +186,16 @@ ReportOutput::ReportOutput(Session& session, ReportWriter& writer, League* leagu
     };
 }
 
+ReportOutput::~ReportOutput() {
+    writer_.NewPageEvent = nullptr;
+}
+
+void ReportOutput::CancelRun() {
+    Cancel = true;
+    writer_.AbandonExport();
+    writer_.EndDoc();
+}
+
 QString ReportOutput::DefaultsLine() const {
     if (StreamRunning || (Kind == ReportKindInquiry && !StreamPath.isEmpty())) {
         bool ok = false;
@@ -244,7 +254,8 @@ bool ReportOutput::OpenPrinter() {
         StoreChoice();
     }
     Target = Choice.Target;
-    writer_.SetExportFile(QString());
+    // Whatever an earlier, unfinished run left is not this run's file.
+    writer_.AbandonExport();
     if (Target == OutputTarget::Html) {
         writer_.SetExportFile(
             Choice.HtmlFile, PagedHtml ? HtmlExportMode::Paged : HtmlExportMode::SingleFile,

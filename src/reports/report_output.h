@@ -82,6 +82,9 @@ inline constexpr const char* kPagedNavigationTemplate =
 class ReportOutput {
 public:
     ReportOutput(Session& session, ReportWriter& writer, League* league = nullptr);
+    ~ReportOutput();
+    ReportOutput(const ReportOutput&) = delete;
+    ReportOutput& operator=(const ReportOutput&) = delete;
 
     // Shows the "Report Export" dialog for the defaults line given; false
     // when the user cancels. The screen sets it; kvlbatch and tests give
@@ -120,6 +123,8 @@ public:
     // Saves or converts the document, recolours HTML, starts the word
     // processor. False when the output could not be made.
     bool FinishReport();
+    // Stops a run the user cancelled: the export is dropped unwritten.
+    void CancelRun();
     // A print failure reported by the printer.
     void PrintError(int code, const QString& description, bool userAbort);
 

@@ -111,6 +111,20 @@ TEST(ReportPaginator, ExplicitPageAndFormFeedRaiseTheEventOncePerPage) {
     }
 }
 
+TEST(ReportPaginator, RowsAndParagraphsTallerThanAPageStillFinish) {
+    HeadedWriter w;
+    w.writer.StartDoc();
+    const QString longText = QStringLiteral("word ").repeated(6000);
+    w.writer.AddTable(
+        QStringLiteral("<1.in|<1.in"), {QStringLiteral("H1"), QStringLiteral("H2")},
+        {ReportRow{{longText, QStringLiteral("x")}}, ReportRow{{longText, QStringLiteral("y")}}});
+    w.writer.Write(longText + u'\n');
+    w.writer.EndDoc();
+    EXPECT_GE(w.writer.PageCount(), 3);
+    EXPECT_LE(w.writer.PageCount(), 40);
+    EXPECT_EQ(w.events, w.writer.PageCount());
+}
+
 TEST(ReportPaginator, TableThatFitsOnAPageIsKeptTogether) {
     ReportWriter writer;
     writer.StartDoc();

@@ -264,6 +264,25 @@ TEST_F(OutputFixture, FailedExportIsRecordedAndCannotBeMailed) {
     EXPECT_EQ(t.errors.reports.size(), 1);
 }
 
+TEST_F(OutputFixture, CancelledRunWritesNoExportAndTheNextRunIsClean) {
+    const QString first = t.PathOf(QStringLiteral("first.htm"));
+    Choose(OutputTarget::Html, first);
+    output.Title = QStringLiteral("Leaders");
+    ASSERT_TRUE(output.OpenPrinter());
+    WriteRows(3);
+    output.CancelRun();
+    EXPECT_TRUE(output.Cancel);
+
+    const QString second = t.PathOf(QStringLiteral("second.htm"));
+    Choose(OutputTarget::Html, second);
+    ASSERT_TRUE(output.OpenPrinter());
+    WriteRows(1);
+    ASSERT_TRUE(output.EndReport());
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_EQ(output.OutputFiles(), QStringList{second});
+    EXPECT_EQ(QString::fromUtf8(ReadAll(second)).count(QStringLiteral("line 1")), 1);
+}
+
 TEST_F(OutputFixture, VsdTargetSavesAFileThatReloadsAndRtfStartsTheWordProcessor) {
     const QString vsd = t.PathOf(QStringLiteral("r.vsd"));
     Choose(OutputTarget::Vsd, vsd);

@@ -109,7 +109,7 @@ ReportPreviewScreen::ReportPreviewScreen(ScreenContext context, Session& session
         }
     });
     connect(esc, &QPushButton::clicked, this, [this] {
-        writer_.SetExportFile(QString());
+        writer_.AbandonExport();
         writer_.Clear();
     });
     if (league_ && league_->IsOpen()) {
