@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace kvl {
 namespace {
@@ -117,6 +118,7 @@ void LevelTableWidget::ThresholdLeft(int level) {
             field->selectAll();
         });
         refusing_ = false;
+        Q_EMIT Refused();
         return;
     }
     Refresh();
@@ -227,11 +229,13 @@ LevelTableWidget* ScoringScreen::Table(const QString& prefix, const QString& cap
     auto* widget =
         new LevelTableWidget(*this, rules_, prefix, caption, std::move(table), kind, refusal);
     connect(widget, &LevelTableWidget::Edited, this, &ScoringScreen::Changed);
+    connect(widget, &LevelTableWidget::Refused, this, [this] { refusedNow_ = true; });
     tables_.append(widget);
     return widget;
 }
 
 void ScoringScreen::Changed() {
+    refusedNow_ = false;
     MarkChanged();
 }
 
@@ -243,6 +247,9 @@ void ScoringScreen::Ok() {
     // A threshold still being typed counts as left.
     if (QWidget* focused = focusWidget()) {
         focused->clearFocus();
+    }
+    if (std::exchange(refusedNow_, false)) {
+        return;
     }
     if (const std::optional<ScoringCheckFailure> failure = Check()) {
         ShowFailure(*failure);

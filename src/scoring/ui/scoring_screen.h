@@ -42,6 +42,7 @@ public:
 
 Q_SIGNALS:
     void Edited();
+    void Refused();
 
 private:
     LevelTableEditor Editor() const;
@@ -119,6 +120,10 @@ private:
     QAbstractButton* cancel_ = nullptr;
     bool newLeague_ = false;
     bool saved_ = false;
+    // A refused threshold holds back the OK that the same Enter or click
+    // pressed, so the screen is not saved around the refusal; the next edit
+    // or OK goes ahead.
+    bool refusedNow_ = false;
 };
 
 // Runs a scoring screen as a modal dialog of the guided set-up of a new

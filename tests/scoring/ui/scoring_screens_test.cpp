@@ -480,6 +480,25 @@ private Q_SLOTS:
         QVERIFY(f.Stored() == expected);
     }
 
+    void enterPressesOkButNotPastARefusedThreshold() {
+        Fixture f;
+        QVERIFY(f.ok);
+        f.t.session().Settings.EnterKeyMode = 1;
+        auto s = f.Open<KickerScoringScreen>();
+        TypeInto(Field(s.get(), "txtExtraPoint"), QStringLiteral("2"));
+        f.t.prompter.Expect(QStringLiteral("Invalid distance - please enter again."));
+        Enter(s.get(), "txtMissedAtUnder0", "120");
+        QVERIFY(s->isVisible());
+        QVERIFY(f.Stored() == f.before);
+        Enter(s.get(), "txtMadeAtUnder0", "40");
+        QVERIFY(s->isHidden());
+        QVERIFY2(f.Problems().isEmpty(), qPrintable(f.Problems()));
+        LeagueOptions expected = f.before;
+        expected.Scoring.ExtraPointPoints = 2;
+        SetTd(expected.Scoring, 0, TdKicker, {{40, 3}, {110, 0}}, false);
+        QVERIFY(f.Stored() == expected);
+    }
+
     void newLeagueModeRunsModallyAndSavesAtOnce() {
         Fixture f;
         QVERIFY(f.ok);
