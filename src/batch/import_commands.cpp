@@ -1,18 +1,22 @@
 #include "app/program_settings.h"
 #include "batch/batch_command.h"
 #include "league/league.h"
+#include "league/league_lifecycle.h"
 #include "nfl/player_file.h"
 #include "scoring/stats_import.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
 namespace kvl {
 namespace {
 
-// The league the import counts as open: the one named, or the program's most
-// recent league, as start-up would reopen it.
+// The league the import counts as open: the one named; else the program's
+// most recent league, as start-up would reopen it; else the first league of
+// the program folder. None when the folder holds no league.
 std::optional<QString> LeagueToOpen(BatchContext& context, const std::optional<QString>& named) {
     if (named) {
         if (!IsLeagueFolderName(*named)) {
@@ -20,11 +24,19 @@ std::optional<QString> LeagueToOpen(BatchContext& context, const std::optional<Q
         }
         return named;
     }
-    const QList<RecentLeague>& recent = context.Sess.Settings.RecentLeagues;
-    if (recent.isEmpty() || recent.front().Folder.isEmpty()) {
+    Session& session = context.Sess;
+    const QList<RecentLeague>& recent = session.Settings.RecentLeagues;
+    if (!recent.isEmpty() && IsLeagueFolderName(recent.front().Folder) &&
+        QFileInfo::exists(QDir(LeagueFolderPath(session, recent.front().Folder))
+                              .filePath(QString::fromLatin1(TeamFileName)))) {
+        return recent.front().Folder;
+    }
+    FindAllLeagues(session);
+    const std::vector<LeagueChoice> choices = LeagueChoices(session);
+    if (choices.empty()) {
         return std::nullopt;
     }
-    return recent.front().Folder;
+    return choices.front().Folder;
 }
 
 QJsonObject AddedJson(const AddedPlayer& added) {

@@ -184,6 +184,21 @@ TEST_F(StatsImportBatchTest, SeveralWeeksLandInTheirSlotsAndRollUpIntoTheUnits) 
     EXPECT_EQ(ReadAll(dir.filePath("NFLROSTR.DAT")), before);
 }
 
+TEST_F(StatsImportBatchTest, WithoutALeagueNothingIsImportedAndOtherwiseTheFirstLeagueServes) {
+    ASSERT_EQ(Batch({"--yes", "delete-league", "DATA001"}).Exit, 0);
+    const QByteArray before = ReadAll(dir.filePath("NFLROSTR.DAT"));
+    BatchRun run = Batch({"--yes", "import-stats", dir.filePath("22WK01CO.TXT")});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_TRUE(run.Err.contains("A league must be opened before stats can be imported!"));
+    EXPECT_EQ(ReadAll(dir.filePath("NFLROSTR.DAT")), before);
+
+    ASSERT_EQ(Batch({"new-league", "--name", "Again"}).Exit, 0);
+    run = Batch({"import-stats", dir.filePath("22WK01CO.TXT")});
+    ASSERT_EQ(run.Exit, 0) << run.Err.constData();
+    EXPECT_EQ(run.Json()["League"].toString(), "DATA001");
+    EXPECT_NE(ReadAll(dir.filePath("NFLROSTR.DAT")), before);
+}
+
 TEST_F(StatsImportBatchTest, QuestionsNeedAnAnswerAndBadNamesChangeNothing) {
     const QByteArray before = ReadAll(dir.filePath("NFLROSTR.DAT"));
     // Week 2 is not the league's current NFL week: the question needs --yes.
