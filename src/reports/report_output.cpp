@@ -190,6 +190,13 @@ ReportOutput::~ReportOutput() {
     writer_.NewPageEvent = nullptr;
 }
 
+void ReportOutput::ByeWeekFooter(const QStringList& footerLines) {
+    writer_.SetAlign(ReportAlign::Body);
+    for (const QString& line : footerLines) {
+        writer_.Write(u'\n' + line + u'\n');
+    }
+}
+
 void ReportOutput::CancelRun() {
     Cancel = true;
     writer_.AbandonExport();

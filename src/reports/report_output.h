@@ -123,6 +123,8 @@ public:
     // Saves or converts the document, recolours HTML, starts the word
     // processor. False when the output could not be made.
     bool FinishReport();
+    // The bye-week footnote at the end of a weekly report, in body alignment.
+    void ByeWeekFooter(const QStringList& footerLines);
     // Stops a run the user cancelled: the export is dropped unwritten.
     void CancelRun();
     // A print failure reported by the printer.

@@ -1,6 +1,7 @@
 #include "reports/report_output.h"
 
 #include "league/league.h"
+#include "nfl/nfl_tables.h"
 #include "platform/report_html_writer.h"
 #include "platform/report_vsd_file.h"
 #include "platform/text_codec.h"
@@ -347,6 +348,20 @@ TEST_F(OutputFixture, CancelledDialogCancelsTheRunAndNflScheduleBoldsDayLines) {
             EXPECT_FALSE(item.Bold);
         }
     }
+}
+
+TEST_F(OutputFixture, ByeWeekFootnoteFollowsTheNflTables) {
+    Choose(OutputTarget::None, QString());
+    output.Title = QStringLiteral("Weekly Scores");
+    ASSERT_TRUE(output.OpenPrinter());
+    const ByeWeeks byes = ReadByeWeekSetting(QString::fromLatin1(DefaultByeWeekSetting));
+    const QStringList lines = ByeWeekFooterLines(byes, 6, 0);
+    ASSERT_FALSE(lines.isEmpty());
+    output.ByeWeekFooter(lines);
+    output.EndReport();
+    const QStringList texts = PageTexts(writer.Pages().Pages.last());
+    const QString joined = texts.join(u' ');
+    EXPECT_TRUE(joined.contains(QStringLiteral("Teams on a bye this week (6-")));
 }
 
 TEST(SampleReports, MissingDamagedAndShipped) {
