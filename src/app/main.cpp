@@ -5,6 +5,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/splash_screen.h"
 #include "league/league.h"
+#include "league/ui/options_screen.h"
 #include "nfl/master_roster.h"
 #include "nfl/player_file.h"
 #include "platform/curl_http_client.h"
@@ -76,6 +77,10 @@ void OpenPlayerFileFirstTime(kvl::Session& session, kvl::PlayerFile& players) {
 void RegisterScreens(kvl::ScreenRegistry& screens, kvl::Session& session, kvl::League& league) {
     screens.Add(QStringLiteral("Schedule"), [&session, &league](const kvl::ScreenRequest& r) {
         return new kvl::ScheduleScreen(session, league, r.NewLeague);
+    });
+    screens.Add(QStringLiteral("Options"), [&session, &league](const kvl::ScreenRequest& r) {
+        return new kvl::OptionsScreen(session, league,
+                                      kvl::OptionsTab(std::clamp(r.Argument, 0, 3)), r.NewLeague);
     });
 }
 

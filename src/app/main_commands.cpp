@@ -190,17 +190,16 @@ std::optional<QString> NewLeagueCommand(Session& session, League& league,
         return std::nullopt;
     }
     FindAllLeagues(session);
-    RememberRecentLeague(session.Settings, league.Options.LeagueName, *folder);
     const bool fresh = !copyFrom;
-    if (fresh && !(setup && setup(league, true))) {
+    const bool completed = setup && setup(league, fresh);
+    // Recorded once the set-up has named the league.
+    RememberRecentLeague(session.Settings, league.Options.LeagueName, *folder);
+    if (fresh && !completed) {
         session.Prompts().Show(
             QStringLiteral("Set up for this league is incomplete. Don't forget to set League "
                            "Options, Scoring Tables, and Schedule at a later time!"),
             session.MessageTitle, MessageIcon::Information);
         return folder;
-    }
-    if (!fresh && setup) {
-        setup(league, false);
     }
     session.Prompts().Show(QStringLiteral("Congratulations, you have successfully set up league ") +
                                league.Options.LeagueName.trimmed(),

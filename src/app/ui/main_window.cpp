@@ -430,7 +430,9 @@ void MainWindow::NewLeagueCommand() {
     const LeagueChooser choose = [this](const QString& caption) {
         return ChooseWith(session_, this, caption);
     };
-    kvl::NewLeagueCommand(session_, league_, choose, {});
+    kvl::NewLeagueCommand(session_, league_, choose, [this](League& league, bool fresh) {
+        return GuidedSetup(league, fresh);
+    });
     RefreshLeagueState();
     RebuildRecentMenu();
 }
@@ -485,7 +487,62 @@ void MainWindow::SetupItem(int item, const QString& caption) {
     if (!CheckLeagueOpen(session_, league_, CommandGroup::Setup)) {
         return;
     }
-    OpenNamedScreen(item == 1 ? QStringLiteral("Schedule") : QStringLiteral("Options"), caption);
+    OpenNamedScreen(item == 1 ? QStringLiteral("Schedule") : QStringLiteral("Options"), caption,
+                    ScreenRequest{0, false});
+}
+
+bool MainWindow::GuidedSetup(League&, bool freshLeague) {
+    const auto runModally = [this](const QString& name, const ScreenRequest& request) {
+        FullScreen* screen = screens_ ? screens_->Create(name, request) : nullptr;
+        if (!screen) {
+            return false;
+        }
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        return screen->RunModally();
+    };
+    if (!screens_ || !screens_->Has(QStringLiteral("Options"))) {
+        return false;
+    }
+    session_.Prompts().Show(
+        QStringLiteral("The new league has been created. Now let's select the different options "
+                       "your league uses. Don't worry if you aren't sure of all the options, since "
+                       "you can always change them later. But you should at least change the "
+                       "league name from the default value to better identify this league in the "
+                       "future."),
+        session_.MessageTitle, MessageIcon::Information);
+    runModally(QStringLiteral("Options"), ScreenRequest{0, true});
+    RefreshLeagueState();
+    if (!freshLeague) {
+        return true;
+    }
+    const auto step = [this](const QString& text) {
+        return session_.Prompts().Ask(Message{text,
+                                              session_.MessageTitle,
+                                              MessageIcon::Information,
+                                              MessageButtons::OkCancel,
+                                              std::nullopt,
+                                              {}}) == Answer::Ok;
+    };
+    if (league_.Options.StandingsSort == 0) {
+        if (!step(QStringLiteral("Now let's enter the schedule for the league."))) {
+            return false;
+        }
+        runModally(QStringLiteral("Schedule"), ScreenRequest{0, true});
+    }
+    if (!step(QStringLiteral("Now let's set up the scoring system for the league."))) {
+        return false;
+    }
+    const char* const scoringScreens[] = {"ScoringOffensePlayer", "ScoringOffenseTeam",
+                                          "ScoringDefensePlayer", "ScoringDefenseTeam",
+                                          "ScoringSpecialTeams",  "ScoringKicking"};
+    for (const char* name : scoringScreens) {
+        if (QString::fromLatin1(name) == QStringLiteral("ScoringSpecialTeams") &&
+            league_.Options.SpecialTeamsSeparate == 0) {
+            continue;
+        }
+        runModally(QString::fromLatin1(name), ScreenRequest{0, true});
+    }
+    return true;
 }
 
 bool MainWindow::OpenNamedScreen(const QString& name, const QString& caption,
@@ -501,6 +558,10 @@ bool MainWindow::OpenNamedScreen(const QString& name, const QString& caption,
 
 void MainWindow::DraftItem(int item, const QString& caption) {
     if (!CheckLeagueOpen(session_, league_, CommandGroup::LeagueMaint)) {
+        return;
+    }
+    if (item == 4) {
+        OpenNamedScreen(QStringLiteral("Options"), caption, ScreenRequest{2, false});
         return;
     }
     if (item == 1 && league_.Options.DraftType == 1) {

@@ -48,6 +48,10 @@ public:
 
     // The screens the commands open.
     void SetScreens(const ScreenRegistry* screens) { screens_ = screens; }
+    // The steps of New League that open screens: the options, then for a
+    // fresh league the schedule and the scoring tables. True when completed.
+    bool GuidedSetup(League& league, bool freshLeague);
+
     // Opens a registered screen; says so when it is not part of this version.
     bool OpenNamedScreen(const QString& name, const QString& caption,
                          const ScreenRequest& request = {});

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,6 +147,15 @@ void FullScreen::OpenOver(QWidget* mainWindow) {
     } else {
         show();
     }
+}
+
+bool FullScreen::RunModally() {
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    connect(this, &FullScreen::Closed, &loop, &QEventLoop::quit);
+    show();
+    loop.exec();
+    return saved_;
 }
 
 void FullScreen::CloseSaved() {

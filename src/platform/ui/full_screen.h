@@ -66,6 +66,10 @@ public:
     void OpenOver(QWidget* mainWindow);
     // Closes without the discard question (after OK has saved).
     void CloseSaved();
+    bool WasSaved() const { return saved_; }
+    // Shows the screen as a modal dialog and returns when it closes: true
+    // when it closed through OK.
+    bool RunModally();
 
     const ScreenConventions& Conventions() const { return context_.Conventions; }
     Prompter& Prompts() const { return context_.Prompts; }

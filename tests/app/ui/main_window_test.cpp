@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace kvl::test {
 
@@ -157,6 +158,43 @@ private Q_SLOTS:
         opened->close();
         QVERIFY(window.isVisible());
         QVERIFY2(t.prompter.Done(), qPrintable(t.prompter.Failures().join(u'\n')));
+    }
+
+    void newLeagueWalksThroughTheSetUpScreens() {
+        TestSession t;
+        League league(t.session());
+        MainWindow window(t.session(), league);
+        ScreenRegistry screens;
+        QStringList opened;
+        for (const char* name : {"Options", "Schedule", "ScoringKicking"}) {
+            screens.Add(QString::fromLatin1(name), [&, name](const ScreenRequest& request) {
+                opened << QString::fromLatin1(name) + (request.NewLeague ? u"*"_qs : QString());
+                auto* screen =
+                    new FullScreen(ScreenContext{t.prompter, {}, &t.session().MessageTitle, {}},
+                                   QString::fromLatin1(name), QString::fromLatin1(name));
+                // The commissioner presses OK at once.
+                QTimer::singleShot(0, screen, [screen] { screen->CloseSaved(); });
+                return screen;
+            });
+        }
+        window.SetScreens(&screens);
+        t.prompter
+            .Expect(
+                QStringLiteral("The new league has been created. Now let's select the different "
+                               "options your league uses. Don't worry if you aren't sure of all "
+                               "the options, since you can always change them later. But you "
+                               "should at least change the league name from the default value to "
+                               "better identify this league in the future."))
+            .Expect(QStringLiteral("Now let's enter the schedule for the league."), Answer::Ok)
+            .Expect(QStringLiteral("Now let's set up the scoring system for the league."),
+                    Answer::Ok)
+            .Expect(QStringLiteral("Congratulations, you have successfully set up league DATA001"));
+        window.MenuItem(QStringLiteral("File"), 1)->trigger();
+        QVERIFY2(t.prompter.Done(), qPrintable(t.prompter.Failures().join(u'\n')));
+        QCOMPARE(opened, (QStringList{QStringLiteral("Options*"), QStringLiteral("Schedule*"),
+                                      QStringLiteral("ScoringKicking*")}));
+        QVERIFY(league.IsOpen());
+        QCOMPARE(window.MenuItem(QStringLiteral("File"), 7)->text(), QStringLiteral("&1. DATA001"));
     }
 
     void showTipsTogglesTheButtonTipsAndIsSaved() {
