@@ -418,6 +418,12 @@ int LineupCommand(BatchContext& context) {
         return Refused(context,
                        QStringLiteral("week %1 is not a double-header week").arg(work->Week));
     }
+    // Saving copies game 1 over game 2 in such a league, so a change to game
+    // 2 alone would be reported done and then lost.
+    if (game == 2 && league.Options.SameLineup != 0) {
+        return Refused(context, QStringLiteral("the league uses one lineup for both games of a "
+                                               "double header: set game 1"));
+    }
     WeekRoster& roster = work->Record.Rosters[std::size_t(work->Week - 1)];
     const int slot = SlotOfKey(roster, key);
     if (slot == 0) {

@@ -86,6 +86,15 @@ protected:
         file.write(EncodeTeamRecord(team));
     }
 
+    // An int16 of the options record, written in place.
+    void SetOption(int offset, int16_t value) {
+        QFile file(folder.filePath("DATA001/KVLTEAM.DAT"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(qint64(16) * TeamFileRecordLength + offset);
+        const char bytes[2] = {char(value & 0xff), char((value >> 8) & 0xff)};
+        file.write(bytes, 2);
+    }
+
     // The status characters of game `game` in week 1 of team 1, slots 1-12.
     QString Lineup(int game) {
         const QByteArray r = Record(1);
@@ -259,6 +268,38 @@ TEST_F(SeasonBatchTest, SubmittedLineupsInBothLineEndsWithTeamNumbersAndPassword
     EXPECT_EQ(submit("TeamName: 01-Club One", "", "\n", {"--no"}).Exit, 1);
     EXPECT_EQ(Record(1), blank);
     EXPECT_EQ(submit("TeamName: 01-Club One", "", "\n", {"--yes"}).Exit, 0);
+}
+
+TEST_F(SeasonBatchTest, DoubleHeaderLineupsAndTheSameLineupRule) {
+    for (const char* key : {"2", "3"}) {
+        ASSERT_EQ(Batch(QStringList{"roster", "add"} + Team1() + QStringList{"--key", key}).Exit,
+                  0);
+    }
+    // Double headers allowed (options offset 170), then game 2 of week 1.
+    SetOption(170, -1);
+    ASSERT_EQ(Batch({"schedule", "--league", "DATA001", "--week", "1", "--set", "2-1,4-3"}).Exit,
+              0);
+    Run run = Batch(
+        {"schedule", "--league", "DATA001", "--week", "1", "--game", "2", "--set", "3-1,4-2"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QStringList game2 = Team1() + QStringList{"--week", "1", "--game", "2"};
+    run = Batch(QStringList{"lineup"} + game2 + QStringList{"--key", "2", "--status", "S"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    EXPECT_EQ(Lineup(1).left(2), "  ");
+    EXPECT_EQ(Lineup(2).left(2), "S ");
+    run = Batch({"lineup-check", "--league", "DATA001"});
+    EXPECT_EQ(run.Json["games"].toArray().size(), 2);
+
+    // One lineup for both games (offset 172): game 2 follows game 1 on every
+    // save and cannot be set on its own.
+    SetOption(172, -1);
+    EXPECT_EQ(
+        Batch(QStringList{"lineup"} + game2 + QStringList{"--key", "3", "--status", "S"}).Exit, 1);
+    run = Batch(QStringList{"lineup"} + Team1() +
+                QStringList{"--week", "1", "--key", "3", "--status", "S"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    EXPECT_EQ(Lineup(1).left(2), " S");
+    EXPECT_EQ(Lineup(2).left(2), " S");
 }
 
 TEST_F(SeasonBatchTest, ScheduleDefaultAndOneWeekByHand) {
