@@ -10,19 +10,14 @@ namespace {
 using test::ScriptedPrompter;
 
 const QStringList kMail{
-    "From: the owner",
-    "TeamName: 03-Gridiron Gang",
-    "Password: secret",
-    "Game: 2",
-    "StartOfData:",
-    "0002Brum,_Javen: S",
-    "0003Quor,_Tylon: R",
-    "0004Vant,_Marric: r",
-    "0005Short: 7",
-    "0006Odd,_Status: X",
+    "From: the owner",       "TeamName: 03-Gridiron Gang",
+    "Password: secret",      "Game: 2",
+    "StartOfData:",          "0002Brum,_Javen: S",
+    "0003Quor,_Tylon: R",    "0004Vant,_Marric: r",
+    "0005Short: 7",          "0006Odd,_Status: X",
     "no colon in this line",
-    "PASSWORD: leaked",
-    "COMMENT: see you Sunday",
+    "Re: Sunday lineup", // no key before the colon
+    "PASSWORD: leaked",      "COMMENT: see you Sunday",
     "0007After,_Comment: S",
 };
 
