@@ -599,6 +599,11 @@ bool SaveTeam(League& league, int team, TeamRecord edited, int week) {
     if (team < 1 || team > Teams(league.Options)) {
         return false;
     }
+    if (edited.TeamName.trimmed().isEmpty()) {
+        league.Sess().Prompts().Show(QStringLiteral("Team name is required!"), Title(),
+                                     MessageIcon::Warning);
+        return false;
+    }
     ApplySaveRules(league.Options, week, edited);
     if (!league.PutRecord(team, edited)) {
         return false;

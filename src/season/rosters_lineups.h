@@ -185,6 +185,8 @@ bool CopyLineupCommand(Prompter& prompter, WeekRoster& roster, int fromGame);
 // What OK writes: the edited record with game 1's statuses copied into game 2
 // when the league uses the same lineup for both games.
 void ApplySaveRules(const LeagueOptions& options, int week, TeamRecord& team);
+// Writes the edited record after the save rules; a team without a name is
+// refused with its message.
 bool SaveTeam(League& league, int team, TeamRecord edited, int week);
 
 // The week's rosters of every team of the league; empty when a record could
