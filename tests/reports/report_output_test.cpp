@@ -364,6 +364,23 @@ TEST_F(OutputFixture, ByeWeekFootnoteFollowsTheNflTables) {
     EXPECT_TRUE(joined.contains(QStringLiteral("Teams on a bye this week (6-")));
 }
 
+TEST_F(OutputFixture, HeaderBarIsRemovedAndPrintErrorsCancelExceptUserAbort) {
+    const QString bar = QStringLiteral("The '|' character is a special character and can NOT be "
+                                       "used in header / footer information!");
+    t.prompter.Expect(bar);
+    EXPECT_EQ(RemoveHeaderBar(QStringLiteral("Left|Right"), t.prompter),
+              QStringLiteral("LeftRight"));
+    EXPECT_EQ(RemoveHeaderBar(QStringLiteral("Page: %d"), t.prompter), QStringLiteral("Page: %d"));
+
+    output.PrintError(1, QStringLiteral("Printer aborted"), true);
+    EXPECT_FALSE(output.Cancel);
+    t.prompter.Expect(QStringLiteral("Out of paper - the current print job is canceled."),
+                      Answer::Ok, QStringLiteral("Printer Problem"));
+    output.PrintError(2, QStringLiteral("Out of paper"), false);
+    EXPECT_TRUE(output.Cancel);
+    EXPECT_TRUE(t.prompter.Done()) << t.prompter.Failures().join(u'\n').toStdString();
+}
+
 TEST(SampleReports, MissingDamagedAndShipped) {
     TestSession t;
     ReportWriter writer;
