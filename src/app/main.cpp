@@ -5,6 +5,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/splash_screen.h"
 #include "league/league.h"
+#include "league/ui/league_dialogs.h"
 #include "league/ui/options_screen.h"
 #include "nfl/master_roster.h"
 #include "nfl/player_file.h"

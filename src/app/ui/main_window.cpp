@@ -474,6 +474,23 @@ void MainWindow::LeagueMaintItem(int item, const QString& caption) {
     if ((item == 1 || item == 2) && !CheckSeasonNotOver(session_, league_)) {
         return;
     }
+    if (item == 9 || item == 10) {
+        const QString action =
+            item == 9 ? QStringLiteral("ClearLeague") : QStringLiteral("Realign");
+        const std::optional<bool> done = screens_ ? screens_->Run(action) : std::nullopt;
+        if (!done) {
+            NotAvailable(caption);
+        } else if (*done && item == 9) {
+            // A cleared league is opened afresh.
+            league_.CloseTeamFile();
+            session_.SelectedLeagueFolder = session_.CurrentLeagueFolder.isEmpty()
+                                                ? session_.SelectedLeagueFolder
+                                                : session_.CurrentLeagueFolder;
+            league_.OpenTeamFile();
+        }
+        RefreshLeagueState();
+        return;
+    }
     if (item == 5 && !QFileInfo::exists(session_.ProgramPath(QStringLiteral("template.htm")))) {
         session_.Prompts().Show(QStringLiteral("Template file (template.htm) for creating web page "
                                                "is not present! Team rosters can not be exported."),
