@@ -89,6 +89,7 @@ void AddLeagueCommands(CommandRegistry& registry);
 void AddScoringCommands(CommandRegistry& registry);
 void AddReportCommands(CommandRegistry& registry);
 void AddImportCommands(CommandRegistry& registry);
+void AddSeasonCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.

@@ -11,6 +11,7 @@ const CommandRegistry& BatchCommands() {
         AddScoringCommands(r);
         AddReportCommands(r);
         AddImportCommands(r);
+        AddSeasonCommands(r);
         return r;
     }();
     return registry;

@@ -47,7 +47,8 @@ int TeamNumberOf(const QString& line) {
 
 std::optional<SubmittedPlayer> PlayerLine(const QString& line, int& nextReserve) {
     const qsizetype colon = line.indexOf(u':');
-    if (FormLength(line) < 8 || colon < 0 || line.startsWith(QStringLiteral("PASSWORD:")) ||
+    // The key fills characters 1-4, so a colon among them leaves no key.
+    if (FormLength(line) < 8 || colon < 4 || line.startsWith(QStringLiteral("PASSWORD:")) ||
         colon + 2 >= line.size()) {
         return std::nullopt;
     }

@@ -261,6 +261,16 @@ LegalLineupResult CheckLegalLineup(const LeagueOptions& options, const LeagueSch
     return result;
 }
 
+std::optional<LegalLineupResult> CheckLegalLineup(League& league, PlayerFile& players, int team,
+                                                  int game, int week, LineupCheckOrder order) {
+    const std::optional<RosterLines> rosters = LoadTeamRosters(league, players, week);
+    if (!rosters) {
+        return std::nullopt;
+    }
+    return CheckLegalLineup(league.Options, league.Schedule, league.TeamNames, *rosters, team, game,
+                            week, order);
+}
+
 bool ListedForAdding(const LeagueOptions& options, const PlayerIndexEntry& player) {
     const QString id = player.PlayerId.trimmed();
     // Team units carry letters where players carry their stats number.

@@ -107,6 +107,12 @@ LegalLineupResult CheckLegalLineup(const LeagueOptions& options, const LeagueSch
                                    const RosterLines& rosters, int team, int game, int week,
                                    LineupCheckOrder order = LineupCheckOrder::PositionsFirst);
 
+// The same for the open league's week, with the roster table loaded from the
+// team file; empty when it could not be built (the failure was reported).
+std::optional<LegalLineupResult>
+CheckLegalLineup(League& league, PlayerFile& players, int team, int game, int week,
+                 LineupCheckOrder order = LineupCheckOrder::PositionsFirst);
+
 // Whether the add panel lists a player under the league's team-unit options.
 bool ListedForAdding(const LeagueOptions& options, const PlayerIndexEntry& player);
 // The add panel's list in name order.

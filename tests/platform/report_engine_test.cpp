@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -382,6 +383,32 @@ TEST(RenderSampleCommand, WritesEachFormatThroughKvlbatch) {
     ASSERT_TRUE(bad.waitForFinished(30000));
     EXPECT_EQ(bad.exitCode(), 1);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing/s.vsd"))));
+}
+
+TEST(RenderSampleCommand, PdfIsReadByAPdfReader) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("s.pdf"));
+    QProcess p;
+    p.start(QStringLiteral(KVLBATCH_PATH),
+            {QStringLiteral("render-sample"), QStringLiteral("--out"), out});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    if (p.exitCode() != 0 && err.contains(QStringLiteral("no GUI application"))) {
+        GTEST_SKIP() << "kvlbatch runs without a GUI application, which PDF output needs";
+    }
+    ASSERT_EQ(p.exitCode(), 0) << err.toStdString();
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty()) {
+        GTEST_SKIP() << "pdfinfo (Debian package poppler-utils) is needed to read the PDF";
+    }
+    QProcess info;
+    info.start(pdfinfo, {out});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    ReportWriter writer;
+    WriteSampleReport(writer);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(
+                        QStringLiteral("Pages:\\s+%1\\n").arg(writer.PageCount()))));
 }
 
 } // namespace
