@@ -14,6 +14,7 @@
 #include "platform/single_instance.h"
 #include "platform/ui/qt_prompter.h"
 #include "platform/ui/screen_registry.h"
+#include "scoring/ui/scoring_screens.h"
 #include "season/ui/schedule_screen.h"
 
 #include <QApplication>

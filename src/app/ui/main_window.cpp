@@ -54,6 +54,10 @@ constexpr ButtonSpec kButtons[14] = {
 const QString kNavy = QStringLiteral("color: #000080;");
 const QString kBlue = QStringLiteral("color: #0000ff;");
 constexpr int kTwipsPerPixel = 15;
+// The six scoring table screens, in the order of the Scoring Tables menu.
+constexpr const char* kScoringScreens[6] = {"ScoringOffensePlayer", "ScoringOffenseTeam",
+                                            "ScoringDefensePlayer", "ScoringDefenseTeam",
+                                            "ScoringSpecialTeams",  "ScoringKicking"};
 constexpr const char* kWebSite = "https://korvella.net";
 
 QString Plain(const char* caption) {
@@ -229,9 +233,10 @@ void MainWindow::BuildMenus() {
         AddMenu(leagueMenu, QStringLiteral("Setup"), QStringLiteral("&Setup"),
                 {{0, nullptr, {}, {}}, setupItem(1, "S&chedule"), setupItem(2, "&Options")});
     auto scoringItem = [this](int item, const char* caption) {
-        return MenuEntry{item, caption, {}, [this, caption] {
+        return MenuEntry{item, caption, {}, [this, item, caption] {
                              if (CheckLeagueOpen(session_, league_, CommandGroup::LeagueMaint)) {
-                                 NotAvailable(Plain(caption));
+                                 OpenNamedScreen(QString::fromLatin1(kScoringScreens[item]),
+                                                 Plain(caption));
                              }
                          }};
     };
@@ -549,10 +554,7 @@ bool MainWindow::GuidedSetup(League&, bool freshLeague) {
     if (!step(QStringLiteral("Now let's set up the scoring system for the league."))) {
         return false;
     }
-    const char* const scoringScreens[] = {"ScoringOffensePlayer", "ScoringOffenseTeam",
-                                          "ScoringDefensePlayer", "ScoringDefenseTeam",
-                                          "ScoringSpecialTeams",  "ScoringKicking"};
-    for (const char* name : scoringScreens) {
+    for (const char* name : kScoringScreens) {
         if (QString::fromLatin1(name) == QStringLiteral("ScoringSpecialTeams") &&
             league_.Options.SpecialTeamsSeparate == 0) {
             continue;
