@@ -5,6 +5,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/splash_screen.h"
 #include "league/league.h"
+#include "league/ui/league_dialogs.h"
 #include "league/ui/options_screen.h"
 #include "nfl/master_roster.h"
 #include "nfl/player_file.h"
@@ -13,6 +14,7 @@
 #include "platform/single_instance.h"
 #include "platform/ui/qt_prompter.h"
 #include "platform/ui/screen_registry.h"
+#include "scoring/ui/scoring_screens.h"
 #include "season/ui/schedule_screen.h"
 
 #include <QApplication>

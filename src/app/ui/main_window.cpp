@@ -54,6 +54,10 @@ constexpr ButtonSpec kButtons[14] = {
 const QString kNavy = QStringLiteral("color: #000080;");
 const QString kBlue = QStringLiteral("color: #0000ff;");
 constexpr int kTwipsPerPixel = 15;
+// The six scoring table screens, in the order of the Scoring Tables menu.
+constexpr const char* kScoringScreens[6] = {"ScoringOffensePlayer", "ScoringOffenseTeam",
+                                            "ScoringDefensePlayer", "ScoringDefenseTeam",
+                                            "ScoringSpecialTeams",  "ScoringKicking"};
 constexpr const char* kWebSite = "https://korvella.net";
 
 QString Plain(const char* caption) {
@@ -229,9 +233,10 @@ void MainWindow::BuildMenus() {
         AddMenu(leagueMenu, QStringLiteral("Setup"), QStringLiteral("&Setup"),
                 {{0, nullptr, {}, {}}, setupItem(1, "S&chedule"), setupItem(2, "&Options")});
     auto scoringItem = [this](int item, const char* caption) {
-        return MenuEntry{item, caption, {}, [this, caption] {
+        return MenuEntry{item, caption, {}, [this, item, caption] {
                              if (CheckLeagueOpen(session_, league_, CommandGroup::LeagueMaint)) {
-                                 NotAvailable(Plain(caption));
+                                 OpenNamedScreen(QString::fromLatin1(kScoringScreens[item]),
+                                                 Plain(caption));
                              }
                          }};
     };
@@ -474,6 +479,23 @@ void MainWindow::LeagueMaintItem(int item, const QString& caption) {
     if ((item == 1 || item == 2) && !CheckSeasonNotOver(session_, league_)) {
         return;
     }
+    if (item == 9 || item == 10) {
+        const QString action =
+            item == 9 ? QStringLiteral("ClearLeague") : QStringLiteral("Realign");
+        const std::optional<bool> done = screens_ ? screens_->Run(action) : std::nullopt;
+        if (!done) {
+            NotAvailable(caption);
+        } else if (*done && item == 9) {
+            // A cleared league is opened afresh.
+            league_.CloseTeamFile();
+            session_.SelectedLeagueFolder = session_.CurrentLeagueFolder.isEmpty()
+                                                ? session_.SelectedLeagueFolder
+                                                : session_.CurrentLeagueFolder;
+            league_.OpenTeamFile();
+        }
+        RefreshLeagueState();
+        return;
+    }
     if (item == 5 && !QFileInfo::exists(session_.ProgramPath(QStringLiteral("template.htm")))) {
         session_.Prompts().Show(QStringLiteral("Template file (template.htm) for creating web page "
                                                "is not present! Team rosters can not be exported."),
@@ -532,10 +554,7 @@ bool MainWindow::GuidedSetup(League&, bool freshLeague) {
     if (!step(QStringLiteral("Now let's set up the scoring system for the league."))) {
         return false;
     }
-    const char* const scoringScreens[] = {"ScoringOffensePlayer", "ScoringOffenseTeam",
-                                          "ScoringDefensePlayer", "ScoringDefenseTeam",
-                                          "ScoringSpecialTeams",  "ScoringKicking"};
-    for (const char* name : scoringScreens) {
+    for (const char* name : kScoringScreens) {
         if (QString::fromLatin1(name) == QStringLiteral("ScoringSpecialTeams") &&
             league_.Options.SpecialTeamsSeparate == 0) {
             continue;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace kvl {
 
@@ -30,8 +31,19 @@ public:
         return it == factories_.end() ? nullptr : it->second(request);
     }
 
+    // Dialogs the commands run modally; the action returns whether it did
+    // its work (a cancel returns false).
+    using Action = std::function<bool()>;
+    void AddAction(const QString& name, Action action) { actions_[name] = std::move(action); }
+    // Empty when no action of that name is registered.
+    std::optional<bool> Run(const QString& name) const {
+        auto it = actions_.find(name);
+        return it == actions_.end() ? std::nullopt : std::optional<bool>(it->second());
+    }
+
 private:
     std::map<QString, Factory> factories_;
+    std::map<QString, Action> actions_;
 };
 
 } // namespace kvl
