@@ -1,6 +1,7 @@
 #include "reports/report_output.h"
 
 #include "league/league.h"
+#include "league/league_lifecycle.h"
 #include "nfl/nfl_tables.h"
 #include "platform/report_html_writer.h"
 #include "platform/report_vsd_file.h"
@@ -379,6 +380,47 @@ TEST_F(OutputFixture, HeaderBarIsRemovedAndPrintErrorsCancelExceptUserAbort) {
     output.PrintError(2, QStringLiteral("Out of paper"), false);
     EXPECT_TRUE(output.Cancel);
     EXPECT_TRUE(t.prompter.Done()) << t.prompter.Failures().join(u'\n').toStdString();
+}
+
+TEST(LeagueReportDefaults, DialogSeesTheKindsLineAndTheChoiceIsStoredInRptdflt) {
+    TestSession t;
+    League league{t.session()};
+    ASSERT_TRUE(NewLeague(league));
+    ASSERT_TRUE(league.IsOpen());
+    const QStringList before = league.ExportDefaults;
+    ReportWriter writer;
+    ReportOutput output(t.session(), writer, &league);
+    output.Kind = 3;
+    output.Title = QStringLiteral("Lineup");
+    ExportDefaults shown;
+    const QString pdf = league.FolderPath() + QStringLiteral("/Reports/Lineup.pdf");
+    output.ExportDialog = [&](const ExportDefaults& d, ExportChoice& c) {
+        shown = d;
+        c.Target = OutputTarget::Vsd;
+        c.VsdFile = league.FolderPath() + QStringLiteral("/Reports/Lineup.vsd");
+        c.PdfFile = pdf;
+        return true;
+    };
+    ASSERT_TRUE(output.OpenPrinter());
+    EXPECT_EQ(shown.HtmlFile, ParseExportDefaults(before.at(3)).HtmlFile);
+    output.EndReport();
+    QStringList read;
+    ASSERT_TRUE(LoadReportDefaults(league.FolderPath(), read, t.errors));
+    for (int i = 0; i < kReportDefaultKinds; ++i) {
+        if (i != 3) {
+            EXPECT_EQ(read.at(i), before.at(i)) << i;
+        }
+    }
+    const ExportDefaults stored = ParseExportDefaults(read.at(3));
+    EXPECT_EQ(stored.Target, OutputTarget::Vsd);
+    EXPECT_EQ(stored.PdfFile, pdf);
+    EXPECT_TRUE(QFile::exists(league.FolderPath() + QStringLiteral("/Reports/Lineup.vsd")));
+
+    ASSERT_TRUE(StoreZipExport(league, true));
+    EXPECT_NE(league.Options.ZipExport, 0);
+    ASSERT_TRUE(StoreZipExport(league, false));
+    EXPECT_EQ(league.Options.ZipExport, 0);
+    EXPECT_TRUE(t.errors.reports.isEmpty());
 }
 
 TEST(SampleReports, MissingDamagedAndShipped) {
