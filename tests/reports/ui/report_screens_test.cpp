@@ -85,7 +85,11 @@ private Q_SLOTS:
         QVERIFY(screen.isVisible());
         QVERIFY(!screen.Accepted());
 
-        TypeInto(Control(&screen, QStringLiteral("txtPDFFile")), t.PathOf(QStringLiteral("r.pdf")));
+        // Browse fills the field with the file the dialog returns.
+        t.prompter.ExpectFile(t.PathOf(QStringLiteral("r.pdf")));
+        Control<QPushButton>(&screen, QStringLiteral("cmdBrowsePDF"))->click();
+        QCOMPARE(Control<QLineEdit>(&screen, QStringLiteral("txtPDFFile"))->text(),
+                 t.PathOf(QStringLiteral("r.pdf")));
         Control<QPushButton>(&screen, QStringLiteral("cmdOK"))->click();
         QVERIFY(screen.Accepted());
         QVERIFY(!screen.isVisible());
