@@ -141,6 +141,23 @@ TEST(ReportPaginator, TableThatFitsOnAPageIsKeptTogether) {
     EXPECT_FALSE(PageTexts(writer.Pages().Pages.at(0)).contains(QStringLiteral("Row 1")));
 }
 
+TEST(ReportPaginator, GroupMovesWholeToTheNextPageWhenItFitsThere) {
+    ReportWriter writer;
+    writer.StartDoc();
+    for (int i = 0; i < 45; ++i) {
+        writer.Write(QStringLiteral("filler line\n"));
+    }
+    writer.BeginGroup();
+    writer.Write(QStringLiteral("Team caption\n"));
+    writer.AddTable(QStringLiteral("<2.in"), {QStringLiteral("Player")}, NumberedRows(12));
+    writer.EndGroup();
+    writer.EndDoc();
+    ASSERT_EQ(writer.PageCount(), 2);
+    EXPECT_FALSE(PageTexts(writer.Pages().Pages.at(0)).contains(QStringLiteral("Team caption")));
+    EXPECT_TRUE(PageTexts(writer.Pages().Pages.at(1)).contains(QStringLiteral("Team caption")));
+    EXPECT_TRUE(PageTexts(writer.Pages().Pages.at(1)).contains(QStringLiteral("Row 12")));
+}
+
 TEST(ReportPaginator, WideTableShrinksIntoThePage) {
     ReportWriter writer;
     writer.StartDoc();
