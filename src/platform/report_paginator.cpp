@@ -194,8 +194,10 @@ void ReportWriter::Write(const QString& text) {
             if (piece.isEmpty()) {
                 continue;
             }
-            if (!pending_.isEmpty() && pending_.last().Bold == bold_ &&
-                pending_.last().Italic == italic_) {
+            const ReportTextRun* last = pending_.isEmpty() ? nullptr : &pending_.last();
+            if (last && last->Bold == bold_ && last->Italic == italic_ &&
+                last->FontName == Look.FontName && last->FontSize == Look.FontSize &&
+                last->Color == Look.TextColor) {
                 pending_.last().Text += piece;
             } else {
                 pending_ << ReportTextRun{piece, Look.FontName, Look.FontSize,
