@@ -267,10 +267,10 @@ TEST_F(StatsImportTest, OffensiveLinesFillTheWeekAddPlayersAndCarryTwoPointPlays
         EXPECT_EQ(ById(unit).Week(5).ScoringPlays.left(4), "XR02") << unit;
     }
     // The roll-up: the tight end's catches are in the WR unit.
-    const WeekStats& wr = ById("WRGB").Week(5);
+    const WeekStats wr = ById("WRGB").Week(5);
     EXPECT_EQ(wr.Stat(7), 9);
     EXPECT_EQ(wr.Stat(8), 100);
-    const WeekStats& rb = ById("RBGB").Week(5);
+    const WeekStats rb = ById("RBGB").Week(5);
     EXPECT_EQ(rb.Stat(5), 15);
     EXPECT_EQ(rb.ScoringPlays, Fixed("R010XR03", 40));
     EXPECT_EQ(ById("KGB").Week(5).ScoringPlays, Fixed("G035EP03", 40));
@@ -321,20 +321,20 @@ TEST_F(StatsImportTest, TeamLinesFillDefensesSpecialTeamsAndOffenses) {
     ASSERT_TRUE(Import().Completed);
     ExpectScriptDone();
 
-    const WeekStats& d = ById("DTGB").Week(5);
+    const WeekStats d = ById("DTGB").Week(5);
     EXPECT_EQ(d.Stats, (std::array<int16_t, 10>{88, 210, 13, 1, 4, 2, 1, 2, 1, 0}));
     EXPECT_EQ(d.Played, -1);
     // Pass 1's two-point play stays first; the line's plays follow.
     EXPECT_EQ(d.ScoringPlays, Fixed("XC01I045P012K099", 40));
 
-    const WeekStats& s = ById("STGB").Week(5);
+    const WeekStats s = ById("STGB").Week(5);
     EXPECT_EQ(s.Stat(2), 95);
     EXPECT_EQ(s.Stat(1), 40);
     EXPECT_EQ(s.Stat(8), 2);
     EXPECT_EQ(s.Stat(9), 1);
     EXPECT_EQ(s.ScoringPlays, Fixed("XC01P012K099", 40));
 
-    const WeekStats& o = ById("TOGB").Week(5);
+    const WeekStats o = ById("TOGB").Week(5);
     EXPECT_EQ(o.Stat(1), 122);
     EXPECT_EQ(o.Stat(2), 301);
     EXPECT_EQ(o.Stat(3), 27);
@@ -376,7 +376,7 @@ TEST_F(StatsImportTest, DefensivePlayersAndReturnYards) {
     ASSERT_TRUE(result.Completed);
     ExpectScriptDone();
 
-    const WeekStats& l = ById("00501").Week(5);
+    const WeekStats l = ById("00501").Week(5);
     EXPECT_EQ(l.Stats, (std::array<int16_t, 10>{7, 3, 2, 1, 15, 1, 1, 0, 0, 3}));
     EXPECT_EQ(l.Played, -1);
     EXPECT_EQ(l.ScoringPlays, Fixed("I030", 40));
@@ -384,7 +384,7 @@ TEST_F(StatsImportTest, DefensivePlayersAndReturnYards) {
     EXPECT_EQ(players.FindEntry(ColumnPlayerId, "00502"), -1);
     EXPECT_EQ(ById("00503").Position, "DL");
     // Return yards go to Stat10 and make him count as having played.
-    const WeekStats& w = ById("00011").Week(5);
+    const WeekStats w = ById("00011").Week(5);
     EXPECT_EQ(w.Stat(10), 57);
     EXPECT_EQ(w.Played, -1);
     // A return line without a name adds nobody.
