@@ -482,6 +482,14 @@ int SubmitLineupCommand(BatchContext& context) {
     return PrintTeam(context, *work);
 }
 
+QJsonArray Numbers(const QList<int>& values) {
+    QJsonArray array;
+    for (const int v : values) {
+        array.append(v);
+    }
+    return array;
+}
+
 QJsonObject VerdictJson(const LineupVerdict& v) {
     return {{QStringLiteral("legal"), v.Legal},
             {QStringLiteral("overLimit"), v.OverLimit},
@@ -552,6 +560,7 @@ int LineupCheckCommand(BatchContext& context) {
             {QStringLiteral("standingsIllegalTeams"), standings.IllegalTeams},
             {QStringLiteral("standingsOverLimit"), standings.OverLimit},
             {QStringLiteral("teams"), teams},
+            {QStringLiteral("skippedTeams"), Numbers(toolbar.Skipped)},
         });
     }
     context.PrintJson(

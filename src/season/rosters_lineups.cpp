@@ -247,6 +247,7 @@ LegalLineupResult CheckLegalLineup(const LeagueOptions& options, const LeagueSch
     QStringList illegal;
     for (int t = first; t <= last; ++t) {
         if (team == 0 && playoff && FindMatchup(options, schedule, t, week, 1).Slot == 0) {
+            result.Skipped.append(t);
             continue;
         }
         const LineupVerdict verdict =

@@ -98,6 +98,7 @@ struct LegalLineupResult {
     QString IllegalTeams;
     bool OverLimit = false;
     QList<TeamLineupCheck> Teams; // every team examined, legal or not
+    QList<int> Skipped;           // teams without a game in a playoff week
 };
 
 // Team 0 checks every team; in a playoff week teams without a game-1 slot

@@ -166,6 +166,7 @@ TEST(CheckLegalLineup, NamesIllegalTeamsAndSkipsTeamsWithoutAPlayoffGame) {
     r = CheckLegalLineup(o, schedule, names, table, 0, 1, 3);
     EXPECT_EQ(r.IllegalTeams, "Bravo");
     EXPECT_EQ(r.Teams.size(), 2);
+    EXPECT_EQ(r.Skipped, (QList<int>{3, 4}));
     // A team asked for by number is checked whatever the week.
     r = CheckLegalLineup(o, schedule, names, table, 4, 1, 3);
     EXPECT_EQ(r.IllegalTeams, "Delta");

@@ -346,6 +346,13 @@ TEST_F(SeasonBatchTest, ScheduleDefaultAndOneWeekByHand) {
     run = Batch({"schedule", "--league", "DATA001", "--week", "20", "--set", "BYE-1,2-3"});
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
     EXPECT_EQ(Matchup(Record(18), 1, 20, 1), -1);
+    // Team 4 has no game in that playoff week: its lineup is not checked.
+    run = Batch({"lineup-check", "--league", "DATA001", "--week", "20"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QJsonObject game = run.Json["games"].toArray()[0].toObject();
+    EXPECT_EQ(game["illegalTeams"].toString(), "Team # 1, Team # 2, Team # 3");
+    EXPECT_EQ(game["teams"].toArray().size(), 3);
+    EXPECT_EQ(game["skippedTeams"].toArray(), QJsonArray{4});
     EXPECT_EQ(Batch({"schedule", "--league", "DATA001", "--week", "20", "--set", "BYE-BYE"}).Exit,
               1);
 }
