@@ -314,6 +314,10 @@ public:
     // that no longer matches the file is rebuilt.
     ~Importer() {
         RestoreIndex();
+        // A run that stopped part of the way has still changed the player file.
+        if (wrote_) {
+            session_.DataChanged = true;
+        }
         session_.MessageTitle = previousTitle_;
     }
 
@@ -369,6 +373,7 @@ private:
     bool suspended_ = false;
     bool indexStale_ = false;
     bool aborted_ = false;
+    bool wrote_ = false;
     bool addingStopped_ = false;
     bool liveRun_ = false;
     std::vector<int> recordOf_ = std::vector<int>(kMaxIdentifier + 1, 0);
@@ -511,6 +516,7 @@ void Importer::ClearWeek() {
             ClearNFLWeek(*record, week_);
             players_.Buffer = *record;
             status = players_.PlayerAccess(UpdatePlayer);
+            wrote_ = wrote_ || status == StatusDone;
         }
         if (status != StatusDone) {
             prompts_.Show(QStringLiteral("Error resetting stats for ") +
@@ -612,6 +618,7 @@ bool Importer::Write(PlayerRecord& record) {
     const int status = players_.PlayerAccess(UpdatePlayer);
     if (status == StatusDone) {
         record = players_.Buffer;
+        wrote_ = true;
         return true;
     }
     AskAbort(record.PlayerName, status);
@@ -680,6 +687,7 @@ bool Importer::Commit(Target& target, const Identifier& id) {
             return false;
         }
         record = players_.Buffer;
+        wrote_ = true;
     }
     if (target.Added) {
         const int recordNumber = ValInt(record.RecordKey);

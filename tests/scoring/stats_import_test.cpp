@@ -162,6 +162,7 @@ TEST_F(StatsImportTest, AFileThatNamesNoSeasonIsRefusedAndChangesNothing) {
     EXPECT_FALSE(result.Completed);
     EXPECT_EQ(ReadAll(players.Path()), before);
     EXPECT_FALSE(players.SuspendIndex);
+    EXPECT_FALSE(ts.session().DataChanged);
     ExpectScriptDone();
 }
 
@@ -443,6 +444,7 @@ TEST_F(StatsImportTest, EveryWayOutAfterSuspendingResumesTheIndex) {
     EXPECT_FALSE(result.Completed);
     EXPECT_GT(result.Added, 0);
     EXPECT_FALSE(players.SuspendIndex);
+    EXPECT_TRUE(ts.session().DataChanged);
     // The players added before the cancel are in the rebuilt index.
     for (const AddedPlayer& added : result.AddedPlayers) {
         EXPECT_GE(players.FindEntry(ColumnPlayerId, added.PlayerId), 0);
