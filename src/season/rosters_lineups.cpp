@@ -550,6 +550,19 @@ void MoveReserve(WeekRoster& roster, int game, int slot, int place) {
     RenumberReserves(roster, game, order);
 }
 
+bool ReserveOrderOffered(const LeagueOptions& options) {
+    return options.TieBreaker == 0 || options.TieBreaker == 2;
+}
+
+QList<int> OpenReserveOrder(Prompter& prompter, const WeekRoster& roster, int game) {
+    const QList<int> order = ReserveOrder(roster, game);
+    if (order.isEmpty()) {
+        prompter.Show(QStringLiteral("There are no reserves defined yet!"),
+                      QStringLiteral("Reserve Order"), MessageIcon::Information);
+    }
+    return order;
+}
+
 void ClearLineup(WeekRoster& roster, int game) {
     for (RosterSlot& s : roster) {
         QString& status = LineupOf(s, game);

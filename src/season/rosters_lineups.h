@@ -176,6 +176,13 @@ bool DropOnReserves(Prompter& prompter, WeekRoster& roster, int game, int slot, 
 // the number of reserves.
 void MoveReserve(WeekRoster& roster, int game, int slot, int place);
 
+// The reserve-order command is offered only when reserves break ties by
+// sudden death (alone or after the reserve total).
+bool ReserveOrderOffered(const LeagueOptions& options);
+// The reserves the reserve-order list shows; without any, their message and
+// an empty list.
+QList<int> OpenReserveOrder(Prompter& prompter, const WeekRoster& roster, int game);
+
 // Benches every starter and reserve of the game; injured players stay.
 void ClearLineup(WeekRoster& roster, int game);
 bool ClearLineupCommand(Prompter& prompter, WeekRoster& roster, int game);

@@ -381,6 +381,24 @@ TEST(LineupTicks, UnnumberedReservesSortLast) {
     EXPECT_EQ(Statuses(roster, 1, 4), "3421");
 }
 
+TEST(ReserveOrder, OfferedForSuddenDeathAndEmptyOrdersSayso) {
+    LeagueOptions o;
+    const std::pair<int, bool> tieBreakers[] = {
+        {0, true}, {1, false}, {2, true}, {3, false}, {4, false}};
+    for (const auto& [tieBreaker, offered] : tieBreakers) {
+        o.TieBreaker = int16_t(tieBreaker);
+        EXPECT_EQ(ReserveOrderOffered(o), offered) << tieBreaker;
+    }
+    ScriptedPrompter p;
+    WeekRoster roster = RosterWith({1, 2});
+    roster[0].Lineup1 = "S";
+    roster[1].Lineup2 = "1";
+    p.Expect("There are no reserves defined yet!", Answer::Ok, "Reserve Order");
+    EXPECT_TRUE(OpenReserveOrder(p, roster, 1).isEmpty());
+    EXPECT_EQ(OpenReserveOrder(p, roster, 2), QList<int>{2});
+    EXPECT_TRUE(p.Failures().isEmpty()) << p.Failures().join("\n").toStdString();
+}
+
 TEST(LineupCommands, ClearKeepsInjuredAndCopyMovesAllStatuses) {
     ScriptedPrompter p;
     WeekRoster roster = RosterWith({1, 2, 3, 4});
