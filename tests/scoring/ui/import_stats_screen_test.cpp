@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace kvl::test {
 namespace {
@@ -141,6 +142,25 @@ private Q_SLOTS:
         QTest::mouseClick(Control<QPushButton>(screen, "cmdCancel"), Qt::LeftButton);
         QTRY_VERIFY(!screen);
         QVERIFY(f.main.isVisible());
+    }
+
+    void escapeDuringTheRunStopsItAndKeepsTheScreenOpen() {
+        Fixture f;
+        StatsFileSet files = *StatsFilesFor(f.t.PathOf("22WK01CO.TXT"));
+        ImportStatsScreen screen(f.Context(), f.t.session(), f.players, &f.league, files);
+        screen.OpenOver(&f.main);
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        // Esc arrives while the import processes events between lines.
+        QTimer::singleShot(0, &screen, [&screen] { QTest::keyClick(&screen, Qt::Key_Escape); });
+        QTest::mouseClick(Control<QPushButton>(&screen, "cmdOK"), Qt::LeftButton);
+        QVERIFY(!screen.Result().Completed);
+        QVERIFY(screen.isVisible());
+        QVERIFY(!screen.Running());
+        QCOMPARE(Control<QLabel>(&screen, "lblStatus")->text(),
+                 QStringLiteral("Import process stopped."));
+        QVERIFY(!f.players.SuspendIndex);
+        QCOMPARE(f.league.Options.CurrentWeekStats, int16_t(0));
+        screen.close();
     }
 };
 
