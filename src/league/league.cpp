@@ -331,6 +331,11 @@ bool League::ReadLeagueOptions() {
     }
     ok = GetRecord(ScheduleRecordNumber) && ok;
     ok = GetRecord(DraftRecordNumber) && ok;
+    return ReadTeamNames() && ok;
+}
+
+bool League::ReadTeamNames() {
+    bool ok = true;
     for (int t = 1; t <= MaxTeams; ++t) {
         TeamRecord team;
         if (GetRecord(t, team)) {
@@ -408,8 +413,9 @@ bool League::DraftCanStart() const {
     if (Options.DraftType == 0) {
         return true;
     }
-    return Draft.CurrentRound != DraftRecord::Completed && Options.DraftRounds > 0 &&
-           Draft.Draft(1, 1, DraftRecord::Owner) != 0;
+    // An auction fills its picks as players are sold, so it can start as
+    // soon as it has players to sell and has not been completed.
+    return Draft.CurrentRound != DraftRecord::Completed && Options.AuctionMaxPlayers > 0;
 }
 
 std::optional<QByteArray> ReadRecordAt(const QString& leagueFolderPath, int n, ErrorSink& errors) {

@@ -56,6 +56,8 @@ public:
     bool PutRecord(int n);
 
     bool ReadLeagueOptions();
+    // The team names alone, from records 1-16 (the options in memory stay).
+    bool ReadTeamNames();
     bool WriteLeagueOptions();
     // Changes record 17 as the file holds it, without the corrections the
     // reading rules make in memory (so a new league's record keeps its

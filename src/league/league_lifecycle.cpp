@@ -371,7 +371,8 @@ bool Realign(League& league, std::span<const int> order) {
         }
     }
     session.DataChanged = true;
-    league.ReadLeagueOptions();
+    // Only the names moved; options edited in memory (the options screen) stay.
+    league.ReadTeamNames();
     return ok;
 }
 

@@ -132,9 +132,11 @@ void ClearLeagueDialog::Clear() {
     }
 }
 
-RealignDialog::RealignDialog(Session& session, League& league, QWidget* parent)
+RealignDialog::RealignDialog(Session& session, League& league, QWidget* parent,
+                             bool fromOptionsScreen)
     : QDialog(parent), session_(session), league_(league),
-      ok_(new QPushButton(QStringLiteral("OK"), this)), previousTitle_(session.MessageTitle) {
+      ok_(new QPushButton(QStringLiteral("OK"), this)), previousTitle_(session.MessageTitle),
+      fromOptionsScreen_(fromOptionsScreen) {
     setObjectName(QStringLiteral("Realign"));
     setWindowTitle(QStringLiteral("Realign Teams  (") + league.Options.LeagueName.trimmed() + u')');
     session_.MessageTitle = QStringLiteral("Realign Teams");
@@ -253,7 +255,11 @@ bool RealignDialog::Save() {
         return false;
     }
     session_.DataChanged = true;
-    league_.ReadLeagueOptions();
+    if (fromOptionsScreen_) {
+        league_.ReadTeamNames();
+    } else {
+        league_.ReadLeagueOptions();
+    }
     changed_ = false;
     return true;
 }

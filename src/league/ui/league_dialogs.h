@@ -40,7 +40,10 @@ private:
 class RealignDialog : public QDialog {
     Q_OBJECT
 public:
-    RealignDialog(Session& session, League& league, QWidget* parent = nullptr);
+    // From the options screen the options in memory hold unsaved edits: the
+    // realignment then refreshes only the team names.
+    RealignDialog(Session& session, League& league, QWidget* parent = nullptr,
+                  bool fromOptionsScreen = false);
     ~RealignDialog() override;
 
     // Position p (1..N) holds team order()[p - 1].
@@ -65,6 +68,7 @@ private:
     QPushButton* ok_;
     QString previousTitle_;
     bool changed_ = false;
+    bool fromOptionsScreen_ = false;
 };
 
 // Division Alignment: each team slot's division, chosen in a grid.

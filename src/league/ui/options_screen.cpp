@@ -8,7 +8,9 @@
 #include "nfl/nfl_tables.h"
 #include "platform/numbers.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,6 +36,7 @@ const char* const kPositionRows[11] = {"Quarterbacks",   "Running Backs",  "Wide
                                        "Offense - Team", "Special Teams",  "Defensive Linemen",
                                        "Linebackers",    "Defensive Backs"};
 constexpr int kTightEnd = 3;
+constexpr double kMaxSalaryCap = 21474836.47;
 constexpr int kSpecialTeams = 7;
 
 // Small numbers are whole, two characters at most, never negative.
@@ -74,6 +77,16 @@ OptionsScreen::OptionsScreen(Session& session, League& league, OptionsTab tab, b
     state_.CreatingLeague = newLeague;
 
     tabs_->setObjectName(QStringLiteral("tabOptions"));
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        // The field being left is checked before another tab shows.
+        if (filling_ || index == shownTab_) {
+            return;
+        }
+        shownTab_ = index;
+        if (!CheckFocusedField()) {
+            shownTab_ = tabs_->currentIndex(); // the refusal showed the field's tab
+        }
+    });
     tabs_->addTab(BuildLeagueTab(), QStringLiteral("&League"));
     tabs_->addTab(BuildRosterTab(), QStringLiteral("&Roster"));
     tabs_->addTab(BuildDraftTab(), QStringLiteral("&Draft"));
@@ -98,7 +111,10 @@ OptionsScreen::OptionsScreen(Session& session, League& league, OptionsTab tab, b
     Body()->addLayout(buttons);
 
     Fill();
+    filling_ = true;
     tabs_->setCurrentIndex(int(tab));
+    shownTab_ = int(tab);
+    filling_ = false;
     MarkChanged(newLeague);
 }
 
@@ -146,14 +162,37 @@ std::vector<QRadioButton*> OptionsScreen::Choices(const QString& name, const QSt
 
 void OptionsScreen::OnLeave(QLineEdit* field, OptionsTab tab,
                             std::function<std::optional<QString>(const QString&)> check) {
+    checks_[field] = FieldCheck{tab, check};
     connect(field, &QLineEdit::editingFinished, this, [this, field, tab, check] {
-        if (filling_) {
+        // Cancel is never held up by a field: leaving it for Cancel, or while
+        // the screen closes, checks nothing.
+        if (filling_ || closing_ ||
+            QApplication::focusWidget() == findChild<QWidget*>(QStringLiteral("cmdCancel"))) {
             return;
         }
         if (const std::optional<QString> refused = check(field->text())) {
             Refuse(field, tab, *refused);
         }
     });
+}
+
+bool OptionsScreen::CheckFocusedField() {
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    auto it = field ? checks_.find(field) : checks_.end();
+    if (it == checks_.end()) {
+        return true;
+    }
+    if (const std::optional<QString> refused = it->second.Check(field->text())) {
+        Refuse(field, it->second.Tab, *refused);
+        return false;
+    }
+    return true;
+}
+
+void OptionsScreen::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    FullScreen::closeEvent(event);
+    closing_ = event->isAccepted();
 }
 
 void OptionsScreen::Refuse(QWidget* field, OptionsTab tab, const QString& message) {
@@ -353,7 +392,14 @@ QWidget* OptionsScreen::BuildLeagueTab() {
                        [this](bool on) { league_.Options.UseSalaryCap = Flag(on); });
     salaryCapAmount_ = Text(QStringLiteral("txtSalaryCapAmount"), 12, page);
     OnLeave(salaryCapAmount_, OptionsTab::League, [this](const QString& text) {
-        league_.Options.SalaryCapAmount = SalaryCapHundredths(Val(text));
+        // The cap is kept in hundredths in 32 bits.
+        const double amount = Val(text);
+        if (std::abs(amount) > kMaxSalaryCap) {
+            return std::optional<QString>(QStringLiteral("The salary cap can not be more than ") +
+                                          FormatMoneyHundredths(int64_t(kMaxSalaryCap * 100)) +
+                                          u'!');
+        }
+        league_.Options.SalaryCapAmount = SalaryCapHundredths(amount);
         return std::optional<QString>();
     });
     auto* capRow = new QHBoxLayout;
@@ -981,6 +1027,9 @@ void OptionsScreen::FocusNamed(OptionsTab tab, const QString& focus) {
 }
 
 bool OptionsScreen::Ok() {
+    if (!CheckFocusedField()) {
+        return false;
+    }
     LeagueOptions& o = league_.Options;
     for (int p = 0; p < 11; ++p) {
         o.LineupMin[std::size_t(p)] = int16_t(SmallNumber(minimum_[std::size_t(p)]->text()));

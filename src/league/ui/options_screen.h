@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 
 class QButtonGroup;
 class QCheckBox;
@@ -42,6 +43,7 @@ public:
 
 protected:
     void DiscardChanges() override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* BuildLeagueTab();
@@ -62,6 +64,9 @@ private:
     void OnLeave(QLineEdit* field, OptionsTab tab,
                  std::function<std::optional<QString>(const QString&)> check);
     void Refuse(QWidget* field, OptionsTab tab, const QString& message);
+    // Runs the check of the field that has the focus (before OK and before a
+    // tab change). False when it refused the value.
+    bool CheckFocusedField();
     void FocusNamed(OptionsTab tab, const QString& focus);
 
     void TeamsChanged(int teams);
@@ -75,7 +80,14 @@ private:
     League& league_;
     OptionsScreenState state_;
     bool filling_ = false;
+    bool closing_ = false;
+    int shownTab_ = 0;
     QTabWidget* tabs_;
+    struct FieldCheck {
+        OptionsTab Tab;
+        std::function<std::optional<QString>(const QString&)> Check;
+    };
+    std::map<QLineEdit*, FieldCheck> checks_;
 
     QLineEdit* leagueName_ = nullptr;
     QLineEdit* teams_ = nullptr;

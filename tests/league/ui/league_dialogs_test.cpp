@@ -109,6 +109,18 @@ private Q_SLOTS:
         QVERIFY2(t.prompter.Done(), qPrintable(Failures(t)));
     }
 
+    void realigningFromTheOptionsScreenKeepsItsEdits() {
+        TestSession t;
+        League league(t.session());
+        OpenLeague(t, league, 8, 2, true);
+        league.Options.LeagueName = QStringLiteral("Edited, not saved");
+        RealignDialog dialog(t.session(), league, nullptr, true);
+        dialog.Swap(1, 2);
+        QVERIFY(dialog.Save());
+        QCOMPARE(league.Options.LeagueName, QStringLiteral("Edited, not saved"));
+        QCOMPARE(league.TeamName(1).trimmed(), QStringLiteral("Team B"));
+    }
+
     void realigningWarnsAboutUnnamedTeamsAndNoDivisions() {
         TestSession t;
         League league(t.session());

@@ -129,6 +129,51 @@ private Q_SLOTS:
         QVERIFY2(t.prompter.Done(), qPrintable(Failures(t)));
     }
 
+    void theSalaryCapFitsItsFieldAndOkChecksTheFocusedField() {
+        TestSession t;
+        League league(t.session());
+        OpenLeague(t, league, 10);
+        OptionsScreen screen(t.session(), league);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        t.prompter.Expect(QStringLiteral("The salary cap can not be more than $21,474,836.47!"),
+                          Answer::Ok, QStringLiteral("Edit Error"));
+        Enter(&screen, "txtSalaryCapAmount", QStringLiteral("30000000"));
+        QCOMPARE(league.Options.SalaryCapAmount, int32_t(0));
+        Enter(&screen, "txtSalaryCapAmount", QStringLiteral("1234.565"));
+        QCOMPARE(league.Options.SalaryCapAmount, int32_t(123457)); // half a cent rounds up
+
+        // A refused value still in its field holds OK back.
+        auto* weeks = Control<QLineEdit>(&screen, QStringLiteral("txtRegularWeeks"));
+        weeks->setFocus();
+        QTRY_VERIFY(weeks->hasFocus());
+        weeks->setText(QStringLiteral("25"));
+        t.prompter.Expect(QStringLiteral("Regular weeks must be between 1 and 21!"));
+        QVERIFY(!screen.Ok());
+        QVERIFY2(t.prompter.Done(), qPrintable(Failures(t)));
+        // Cancel is never held up by it.
+        t.prompter.Expect(QStringLiteral("Are you sure you wish to discard changes?"), Answer::Yes);
+        QTest::mouseClick(Control<QPushButton>(&screen, QStringLiteral("cmdCancel")),
+                          Qt::LeftButton);
+        QVERIFY(screen.isHidden());
+        QVERIFY2(t.prompter.Done(), qPrintable(Failures(t)));
+    }
+
+    void anAuctionCanStartOnceItHasPlayersToSell() {
+        TestSession t;
+        League league(t.session());
+        OpenLeague(t, league, 10);
+        league.Options.DraftType = 1;
+        league.Options.AuctionMaxPlayers = 20;
+        league.Draft.CurrentRound = 1;
+        QVERIFY(league.DraftCanStart());
+        league.Draft.CurrentRound = DraftRecord::Completed;
+        QVERIFY(!league.DraftCanStart());
+        league.Draft.CurrentRound = 1;
+        league.Options.AuctionMaxPlayers = 0;
+        QVERIFY(!league.DraftCanStart());
+    }
+
     void okWritesAndCancelDiscards() {
         TestSession t;
         League league(t.session());
