@@ -440,6 +440,10 @@ StatsImportResult Importer::Run() {
     }
 
     RestoreIndex();
+    // Reopening reports its own failure; nothing after it may claim success.
+    if (!players_.IsOpen()) {
+        return result_;
+    }
     RollUpUnits();
     Status(QStringLiteral("Import process completed."));
     result_.LeaguesMarked = MarkEveryLeagueHasStats(session_, league_);
