@@ -14,6 +14,8 @@
 #include "platform/single_instance.h"
 #include "platform/ui/qt_prompter.h"
 #include "platform/ui/screen_registry.h"
+#include "reports/report_output.h"
+#include "reports/ui/report_preview_screen.h"
 #include "scoring/ui/scoring_screens.h"
 #include "season/ui/schedule_screen.h"
 

@@ -264,13 +264,19 @@ void MainWindow::BuildMenus() {
     reports.push_back({17, "NFL Stats &Inquiry", {}, [this] {
                            NotAvailable(QStringLiteral("NFL Stats Inquiry"));
                        }});
-    reports.push_back({19, "Sampl&e Reports", {}, [this] {
-                           NeedsFile("SAMPLE.VSD",
-                                     "Sample report file (SAMPLE.VSD) could not be found!",
-                                     "Sample Reports", QStringLiteral("Sample Reports"));
-                       }});
+    reports.push_back(
+        {19, "Sampl&e Reports", {}, [this] {
+             if (NeedsFile("SAMPLE.VSD", "Sample report file (SAMPLE.VSD) could not be found!",
+                           "Sample Reports")) {
+                 session_.MessageTitle = QStringLiteral("Sample Reports");
+                 OpenNamedScreen(QStringLiteral("ReportPreview"), QStringLiteral("Sample Reports"),
+                                 ScreenRequest{1, false});
+             }
+         }});
     reports.push_back({20, "&View Saved Report", {}, [this] {
-                           NotAvailable(QStringLiteral("View Saved Report"));
+                           OpenNamedScreen(QStringLiteral("ReportPreview"),
+                                           QStringLiteral("View Saved Report"),
+                                           ScreenRequest{0, false});
                        }});
     AddMenu(nullptr, QStringLiteral("Reports"), QStringLiteral("&Reports"), reports);
 
@@ -286,9 +292,11 @@ void MainWindow::BuildMenus() {
                  "NFL Weekly &Schedule",
                  {},
                  [this] {
-                     NeedsFile("WEEKSCHD.TXT",
-                               "Weekly schedule file (WEEKSCHD.TXT) could not be found!",
-                               "Schedule", QStringLiteral("NFL Weekly Schedule"));
+                     if (NeedsFile("WEEKSCHD.TXT",
+                                   "Weekly schedule file (WEEKSCHD.TXT) could not be found!",
+                                   "Schedule")) {
+                         NotAvailable(QStringLiteral("NFL Weekly Schedule"));
+                     }
                  }},
                 nflItem(6, "NFL &Team Information"),
                 nflItem(7, "R&eset NFL Player Stats"),
@@ -566,9 +574,13 @@ bool MainWindow::GuidedSetup(League&, bool freshLeague) {
 
 bool MainWindow::OpenNamedScreen(const QString& name, const QString& caption,
                                  const ScreenRequest& request) {
-    FullScreen* screen = screens_ ? screens_->Create(name, request) : nullptr;
-    if (!screen) {
+    if (!screens_ || !screens_->Has(name)) {
         NotAvailable(caption);
+        return false;
+    }
+    // A screen that cannot open says why itself.
+    FullScreen* screen = screens_->Create(name, request);
+    if (!screen) {
         return false;
     }
     OpenScreen(screen);
@@ -599,13 +611,12 @@ void MainWindow::ReportsItem(int, const QString& caption) {
     }
 }
 
-void MainWindow::NeedsFile(const char* fileName, const char* message, const char* title,
-                           const QString& caption) {
+bool MainWindow::NeedsFile(const char* fileName, const char* message, const char* title) {
     if (!QFileInfo::exists(session_.ProgramPath(QString::fromLatin1(fileName)))) {
         session_.Prompts().Show(QString::fromLatin1(message), QString::fromLatin1(title));
-        return;
+        return false;
     }
-    NotAvailable(caption);
+    return true;
 }
 
 void MainWindow::NotAvailable(const QString& caption) {

@@ -104,8 +104,8 @@ private:
     void SetupItem(int item, const QString& caption);
     void DraftItem(int item, const QString& caption);
     void ReportsItem(int item, const QString& caption);
-    void NeedsFile(const char* fileName, const char* message, const char* title,
-                   const QString& caption);
+    // True when the program folder has the file; otherwise shows the message.
+    bool NeedsFile(const char* fileName, const char* message, const char* title);
     void NotAvailable(const QString& caption);
     void LoadPlayers();
     void RefreshPlayers();
