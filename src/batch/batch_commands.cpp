@@ -12,6 +12,7 @@ const CommandRegistry& BatchCommands() {
         AddReportCommands(r);
         AddImportCommands(r);
         AddSeasonCommands(r);
+        AddStandingsCommands(r);
         return r;
     }();
     return registry;
