@@ -16,6 +16,7 @@
 #include "platform/ui/screen_registry.h"
 #include "reports/report_output.h"
 #include "reports/ui/report_preview_screen.h"
+#include "scoring/ui/import_stats_screen.h"
 #include "scoring/ui/scoring_screens.h"
 #include "season/ui/schedule_screen.h"
 
@@ -163,6 +164,18 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<kvl::MainWindow> mainWindow;
     kvl::ScreenRegistry screens;
     RegisterScreens(screens, session, league);
+    screens.AddAction(QStringLiteral("ImportStats"), [&] {
+        kvl::ImportStatsScreen* screen = kvl::ImportStatsScreen::Open(
+            kvl::ScreenContext{
+                session.Prompts(), kvl::ConventionsOf(session.Settings), &session.MessageTitle, {}},
+            session, players, league.IsOpen() ? &league : nullptr, mainWindow.get());
+        if (!screen) {
+            return false;
+        }
+        QObject::connect(screen, &kvl::FullScreen::Closed, mainWindow.get(),
+                         [&mainWindow] { mainWindow->RefreshLeagueState(); });
+        return true;
+    });
     kvl::SplashScreen splash(random);
     kvl::PlaySoundKind(session, 2);
     QDir::setCurrent(folder);

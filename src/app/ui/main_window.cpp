@@ -364,7 +364,12 @@ void MainWindow::OnButton(int index) {
     } else if (index == 8) {
         NotAvailable(QStringLiteral("Download Stats"));
     } else if (index == 9) {
-        NotAvailable(QStringLiteral("Import Stats"));
+        // The import says itself why it stopped; only a missing one is ours.
+        if (!screens_ || !screens_->Run(QStringLiteral("ImportStats"))) {
+            if (!screens_ || !screens_->HasAction(QStringLiteral("ImportStats"))) {
+                NotAvailable(QStringLiteral("Import Stats"));
+            }
+        }
     } else if (QAction* action = MenuItem(QString::fromLatin1(menu), item)) {
         action->trigger();
     }

@@ -35,6 +35,7 @@ public:
     // its work (a cancel returns false).
     using Action = std::function<bool()>;
     void AddAction(const QString& name, Action action) { actions_[name] = std::move(action); }
+    bool HasAction(const QString& name) const { return actions_.count(name) > 0; }
     // Empty when no action of that name is registered.
     std::optional<bool> Run(const QString& name) const {
         auto it = actions_.find(name);
