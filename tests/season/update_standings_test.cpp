@@ -612,6 +612,35 @@ TEST_F(UpdateStandingsTest, TheLastWeekEndsTheSeasonWithoutACopy) {
     ExpectScriptFollowed();
 }
 
+TEST_F(UpdateStandingsTest, TheMainWindowCommandAsksFirstAndBacksUpThePlayerFile) {
+    Schedule(1, 1, {1, 2, 3, 4});
+    for (int t = 1; t <= 4; ++t) {
+        Lineup(t, 1, 0, 0);
+    }
+    const QString question =
+        "Update Standings has been selected. All scores should be entered for the week (which is "
+        "week # 1). If you discover a mistake in the stats, starting lineups or something else "
+        "after you update standings, you can always go back and reupdate by changing the Current "
+        "Week in League Options.  Are you sure standings are ready to be updated?";
+    const QByteArray before = TeamFileBytes();
+    ts.prompter.Expect(question, Answer::No, QStringLiteral("Update Standings"));
+    EXPECT_FALSE(UpdateStandingsCommand(ts.session(), league, players, {}, {}));
+    EXPECT_EQ(TeamFileBytes(), before);
+    EXPECT_FALSE(QFile::exists(ts.PathOf("NFLROSTR.BKP")));
+
+    ts.prompter.Expect(question, Answer::Yes)
+        .Expect("Standings have been updated for the current week.");
+    EXPECT_TRUE(UpdateStandingsCommand(ts.session(), league, players, {}, {}));
+    EXPECT_EQ(league.Options.CurrentWeek, 2);
+    EXPECT_EQ(Team(1).Games1[0].Result, "T");
+    QFile data(ts.PathOf(PlayerFileName));
+    QFile backup(ts.PathOf("NFLROSTR.BKP"));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), data.readAll());
+    ExpectScriptFollowed();
+}
+
 TEST_F(UpdateStandingsTest, WinLossTextCountsResultsUpToTheWeekBefore) {
     Configure([](LeagueOptions& o) {
         o.CurrentWeek = 4;
