@@ -90,6 +90,7 @@ void AddScoringCommands(CommandRegistry& registry);
 void AddReportCommands(CommandRegistry& registry);
 void AddImportCommands(CommandRegistry& registry);
 void AddSeasonCommands(CommandRegistry& registry);
+void AddTransactionCommands(CommandRegistry& registry);
 void AddStandingsCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns

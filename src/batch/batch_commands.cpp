@@ -12,6 +12,7 @@ const CommandRegistry& BatchCommands() {
         AddReportCommands(r);
         AddImportCommands(r);
         AddSeasonCommands(r);
+        AddTransactionCommands(r);
         AddStandingsCommands(r);
         return r;
     }();
