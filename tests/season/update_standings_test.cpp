@@ -362,6 +362,16 @@ TEST_F(UpdateStandingsTest, EveryStopLeavesTheTeamFileAsItWas) {
              Lineup(4, 1, 5, 5, {});
          },
          illegal, Answer::Ok},
+        {"illegal lineups in either game of a double header",
+         [&] {
+             Configure([](LeagueOptions& o) { o.DoubleHeaders = -1; });
+             Schedule(1, 2, {1, 3, 2, 4});
+             Lineup(2, 1, 5, 5, {1});
+             Roster(3, 1, {{0, "S"}, {0, "S"}, {0, "1"}, {0, "2"}, {0, "3", " "}});
+         },
+         "The following team(s) do not have legal lineups for game 1! \n\nTeam # 2\r\rThe "
+         "following team(s) do not have legal lineups for game 2! \n\nTeam # 2, Team # 3",
+         Answer::Ok},
         {"illegal lineups declined",
          [&] {
              Configure([](LeagueOptions& o) { o.AllowInvalidLineup = -1; });
