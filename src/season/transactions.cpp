@@ -266,6 +266,12 @@ std::optional<TransactionBook> LoadTransactionBook(League& league) {
         return std::nullopt;
     }
     book.Lists = std::move(*lists);
+    // The screen keeps each list in week order.
+    for (QList<CTransaction>& list : book.Lists) {
+        std::stable_sort(
+            list.begin(), list.end(),
+            [](const CTransaction& a, const CTransaction& b) { return a.Week < b.Week; });
+    }
     for (int team = 1; team <= book.Teams; ++team) {
         TeamRecord record;
         if (!league.GetRecord(team, record)) {
