@@ -20,6 +20,11 @@ inline constexpr const char* TradeModule = "Trade";
 inline constexpr const char* NoPlayersToTradeMessage =
     "Wait a minute!  This team doesn't have any players to trade!";
 inline constexpr const char* SameTeamTradeMessage = "Please select a different team to trade with!";
+inline constexpr const char* SaveBeforeTradeQuestion =
+    "In order to perform a trade, the current team's roster must be saved with the changes made so "
+    "far. Save changes now and continue with the trade?";
+inline constexpr const char* SelectOtherTeamPrompt = "Select other team to trade players with.";
+inline constexpr const char* ReloadingRostersText = "Now reloading team rosters - please wait...";
 inline constexpr const char* AlreadyOnTeamMessage = "This player is already on this team!";
 
 QString TradeTitle(const QString& leagueName);

@@ -317,6 +317,24 @@ bool UpdateTransFile(League& league, TransactionBook& book) {
     return true;
 }
 
+CTransaction NewTransactionEntry(const LeagueOptions& options, int team) {
+    CTransaction t;
+    t.Team = int16_t(team);
+    t.Week = int16_t(TransactionWeek(options));
+    t.Amount = RoundToCents(options.DefaultTransactionAmount);
+    return t;
+}
+
+std::optional<CTransaction> TransactionToEdit(Prompter& prompter, const TransactionBook& book,
+                                              int team, int index) {
+    if (team < 1 || team > book.Teams || index < 0 || index >= book.ListOf(team).size()) {
+        prompter.Show(QStringLiteral("Please highlight a transaction to edit first."),
+                      QString::fromLatin1(EditErrorTitle), MessageIcon::Warning);
+        return std::nullopt;
+    }
+    return book.ListOf(team)[index];
+}
+
 std::optional<CTransaction> CheckTransactionEntry(Prompter& prompter, CTransaction entry,
                                                   int64_t prepayBalance) {
     entry.Description = NormalizeLineBreaks(entry.Description);

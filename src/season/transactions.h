@@ -34,6 +34,11 @@ inline constexpr const char* DescriptionRequiredMessage = "Description of transa
 inline constexpr const char* AmountOutOfRangeMessage =
     "Transaction amount must be between -9,999.99 and 99,999.99!";
 inline constexpr const char* EditErrorTitle = "Edit Error";
+inline constexpr const char* SaveBeforeTransactionsQuestion =
+    "Before entering any transactions, the current team's roster must be saved with the changes "
+    "made so far. Save changes now and continue with Transaction Entry?";
+inline constexpr const char* SaveTransactionsQuestion =
+    "Changes have not been saved. Do you wish to save these changes before exiting?";
 
 struct CTransaction {
     int16_t Week = 0;
@@ -116,6 +121,13 @@ struct TransactionBook {
 std::optional<TransactionBook> LoadTransactionBook(League& league);
 // Rewrites the whole file atomically, then writes each team's deposit.
 bool UpdateTransFile(League& league, TransactionBook& book);
+
+// What cmdAdd opens the edit panel with: no description, the default amount,
+// the week a new transaction gets.
+CTransaction NewTransactionEntry(const LeagueOptions& options, int team);
+// What cmdEdit loads; with nothing highlighted, its message and nothing.
+std::optional<CTransaction> TransactionToEdit(Prompter& prompter, const TransactionBook& book,
+                                              int team, int index);
 
 // The checks of the edit panel's OK. `entry` carries the typed week, paid
 // tick, amount and description; the returned transaction is what goes into

@@ -175,6 +175,11 @@ TEST_F(TransactionLeagueTest, TheBookIsRewrittenWholeWithItsDeposits) {
     EXPECT_EQ(PutTransaction(*book, 2, Tx(0, 2, false, Dollars(1), "week 2")), 1);
     // Editing moves the entry to its new week.
     EXPECT_EQ(PutTransaction(*book, 2, Tx(0, 9, true, Dollars(3), "later, edited"), 2), 3);
+    const CTransaction fresh = NewTransactionEntry(league.Options, 2);
+    EXPECT_EQ(fresh, Tx(2, 3, false, Dollars(5), ""));
+    EXPECT_EQ(TransactionToEdit(ts.prompter, *book, 2, 1), book->ListOf(2)[1]);
+    ts.prompter.Expect("Please highlight a transaction to edit first.", Answer::Ok, "Edit Error");
+    EXPECT_EQ(TransactionToEdit(ts.prompter, *book, 2, 4), std::nullopt);
     ts.prompter.Expect("Prepay Deposit amount can not be less than 0!", Answer::Ok,
                        "Pre-Pay Deposit");
     EXPECT_FALSE(SetPrepayDeposit(ts.prompter, *book, 2, -1));
