@@ -7,6 +7,7 @@
 #include "nfl/player_file.h"
 #include "platform/ui/full_screen.h"
 #include "platform/ui/screen_registry.h"
+#include "season/update_standings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -490,6 +491,23 @@ void MainWindow::LeagueMaintItem(int item, const QString& caption) {
         return;
     }
     if ((item == 1 || item == 2) && !CheckSeasonNotOver(session_, league_)) {
+        return;
+    }
+    if (item == 2) {
+        if (!players_ || !players_->IsOpen()) {
+            NotAvailable(caption);
+            return;
+        }
+        const QString openName = league_.Options.LeagueName.trimmed();
+        UpdateStandingsCommand(
+            session_, league_, *players_,
+            [this, openName] { return MultiSelectDialog::Choose(session_, openName, this); },
+            [this](const QString& text) {
+                weekStatus_->setText(text);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        session_.MessageTitle = QString::fromLatin1(ProductTitle);
+        RefreshLeagueState();
         return;
     }
     if (item == 9 || item == 10) {
