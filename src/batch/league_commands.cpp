@@ -1,3 +1,4 @@
+#include "batch/batch_arguments.h"
 #include "batch/batch_command.h"
 #include "league/draft_order.h"
 #include "league/league.h"
@@ -49,34 +50,6 @@ std::optional<QString> LeagueWithTeamFile(BatchContext& context, const QString& 
     return path;
 }
 
-QString TakeLeague(BatchContext& context) {
-    const std::optional<QString> league = context.TakeOption(QStringLiteral("--league"));
-    if (!league) {
-        throw UsageError("--league DATAnnn is needed");
-    }
-    return LeagueFolderArgument(context, *league);
-}
-
-int TakeInt(BatchContext& context, const QString& flag, int low, int high,
-            std::optional<int> fallback = {}) {
-    const std::optional<QString> text = context.TakeOption(flag);
-    if (!text) {
-        if (fallback) {
-            return *fallback;
-        }
-        throw UsageError(QStringLiteral("%1 is needed").arg(flag).toStdString());
-    }
-    bool ok = false;
-    const int value = text->toInt(&ok);
-    if (!ok || value < low || value > high) {
-        throw UsageError(QStringLiteral("%1 takes a number from %2 to %3")
-                             .arg(flag)
-                             .arg(low)
-                             .arg(high)
-                             .toStdString());
-    }
-    return value;
-}
 
 // Opens a league for a command that changes it.
 bool OpenForChange(BatchContext& context, League& league, const QString& folder) {
@@ -311,11 +284,6 @@ int Leagues(BatchContext& context) {
     return ExitOk;
 }
 
-int Refused(BatchContext& context, const QString& why) {
-    context.Err << "kvlbatch: " << why << '\n';
-    context.Err.flush();
-    return ExitFailed;
-}
 
 int NewLeagueCommand(BatchContext& context) {
     const std::optional<QString> nameArg = context.TakeOption(QStringLiteral("--name"));
@@ -327,7 +295,7 @@ int NewLeagueCommand(BatchContext& context) {
         throw UsageError("a league name has at most 30 characters");
     }
     const bool teamsGiven = context.Args.contains(QStringLiteral("--teams"));
-    const int teams = TakeInt(context, QStringLiteral("--teams"), 4, 16, 16);
+    const int teams = TakeInt(context, QStringLiteral("--teams"), 4, 16, false).value_or(16);
     std::optional<QString> copyFrom = context.TakeOption(QStringLiteral("--copy-from"));
     context.ExpectNoMoreArgs();
     if (const auto refused = CheckLeagueName(name)) {
@@ -442,7 +410,7 @@ int ClearLeagueCommand(BatchContext& context) {
 
 int DraftOrderCommand(BatchContext& context) {
     const QString folder = TakeLeague(context);
-    const int method = TakeInt(context, QStringLiteral("--method"), 0, 3);
+    const int method = *TakeInt(context, QStringLiteral("--method"), 0, 3, true);
     context.ExpectNoMoreArgs();
     if (!LeagueWithTeamFile(context, folder)) {
         return ExitFailed;
@@ -483,7 +451,7 @@ int DraftOrderCommand(BatchContext& context) {
 // The record of a league that a dump reads, without opening the league.
 std::optional<QByteArray> DumpRecord(BatchContext& context, int record) {
     const QString folder = TakeLeague(context);
-    const int team = record == 0 ? TakeInt(context, QStringLiteral("--team"), 1, MaxTeams) : 0;
+    const int team = record == 0 ? *TakeInt(context, QStringLiteral("--team"), 1, MaxTeams, true) : 0;
     context.ExpectNoMoreArgs();
     const std::optional<QString> path = LeagueWithTeamFile(context, folder);
     if (!path) {

@@ -1,5 +1,6 @@
 #include "app/main_commands.h"
 #include "app/program_settings.h"
+#include "batch/batch_arguments.h"
 #include "batch/batch_command.h"
 #include "league/league.h"
 #include "nfl/player_file.h"
@@ -15,11 +16,6 @@
 namespace kvl {
 namespace {
 
-int Refused(BatchContext& context, const QString& why) {
-    context.Err << "kvlbatch: " << why << '\n';
-    context.Err.flush();
-    return ExitFailed;
-}
 
 QString CheckedLeague(const QString& folder) {
     if (!IsLeagueFolderEntry(folder)) {
@@ -32,33 +28,6 @@ QString CheckedLeague(const QString& folder) {
 bool HasTeamFile(BatchContext& context, const QString& folder) {
     const QString path = LeagueFolderPath(context.Sess, folder);
     return QFileInfo(path + u'/' + QString::fromLatin1(TeamFileName)).isFile();
-}
-
-bool OpenLeague(BatchContext& context, League& league, const QString& folder) {
-    if (!HasTeamFile(context, folder)) {
-        Refused(context, QStringLiteral("league %1 has no team file").arg(folder));
-        return false;
-    }
-    context.Sess.SelectedLeagueFolder = folder;
-    if (!league.OpenTeamFile() || !league.MemoryRecordsRead()) {
-        Refused(context,
-                QStringLiteral("league %1 could not be read; nothing changed").arg(folder));
-        return false;
-    }
-    return true;
-}
-
-bool OpenPlayers(BatchContext& context, PlayerFile& players) {
-    if (!EnsureSettingsFile(context.Sess)) {
-        return false;
-    }
-    ReadIni(context.Sess);
-    if (!QFile::exists(players.Path())) {
-        Refused(context, QStringLiteral("%1 does not exist yet: run kvlbatch load-players first")
-                             .arg(QString::fromLatin1(PlayerFileName)));
-        return false;
-    }
-    return players.OpenNFLFile();
 }
 
 QString ResultName(UpdateStandingsResult result) {

@@ -1,0 +1,78 @@
+#include "batch/batch_arguments.h"
+
+#include "app/program_settings.h"
+#include "league/league.h"
+#include "nfl/player_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kvl {
+
+int Refused(BatchContext& context, const QString& why) {
+    context.Err << "kvlbatch: " << why << '\n';
+    context.Err.flush();
+    return ExitFailed;
+}
+
+QString TakeLeague(BatchContext& context) {
+    const std::optional<QString> league = context.TakeOption(QStringLiteral("--league"));
+    if (!league) {
+        throw UsageError("--league DATAnnn is needed");
+    }
+    if (!IsLeagueFolderEntry(*league)) {
+        throw UsageError(
+            QStringLiteral("%1 is not a league folder name (DATAnnn)").arg(*league).toStdString());
+    }
+    return *league;
+}
+
+std::optional<int> TakeInt(BatchContext& context, const QString& flag, int low, int high,
+                           bool needed) {
+    const std::optional<QString> text = context.TakeOption(flag);
+    if (!text) {
+        if (needed) {
+            throw UsageError(QStringLiteral("%1 is needed").arg(flag).toStdString());
+        }
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int value = text->toInt(&ok);
+    if (!ok || value < low || value > high) {
+        throw UsageError(QStringLiteral("%1 takes a number from %2 to %3")
+                             .arg(flag)
+                             .arg(low)
+                             .arg(high)
+                             .toStdString());
+    }
+    return value;
+}
+
+bool OpenLeague(BatchContext& context, League& league, const QString& folder) {
+    const QString path = LeagueFolderPath(context.Sess, folder);
+    if (!QFileInfo(path + u'/' + QString::fromLatin1(TeamFileName)).isFile()) {
+        Refused(context, QStringLiteral("league %1 has no team file").arg(folder));
+        return false;
+    }
+    context.Sess.SelectedLeagueFolder = folder;
+    if (!league.OpenTeamFile() || !league.MemoryRecordsRead()) {
+        Refused(context, QStringLiteral("league %1 could not be read; nothing changed").arg(folder));
+        return false;
+    }
+    return true;
+}
+
+bool OpenPlayers(BatchContext& context, PlayerFile& players) {
+    if (!EnsureSettingsFile(context.Sess)) {
+        return false;
+    }
+    ReadIni(context.Sess);
+    if (!QFile::exists(players.Path())) {
+        Refused(context, QStringLiteral("%1 does not exist yet: run kvlbatch load-players first")
+                             .arg(QString::fromLatin1(PlayerFileName)));
+        return false;
+    }
+    return players.OpenNFLFile();
+}
+
+} // namespace kvl

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "batch/batch_command.h"
+
+#include <optional>
+
+namespace kvl {
+
+class League;
+class PlayerFile;
+
+// Prints "kvlbatch: why" to stderr; returns the failed status.
+int Refused(BatchContext& context, const QString& why);
+
+// "--league DATAnnn" taken out of the arguments; a usage error when it is
+// missing or is not a league folder name.
+QString TakeLeague(BatchContext& context);
+
+// "--flag N" as a whole number from `low` to `high`; empty when absent and
+// not `needed`. A usage error when it is not such a number.
+std::optional<int> TakeInt(BatchContext& context, const QString& flag, int low, int high,
+                           bool needed);
+
+// Opens the league of `folder` for a command; false (said why) when it has no
+// team file or its records cannot be read.
+bool OpenLeague(BatchContext& context, League& league, const QString& folder);
+
+// Reads the settings and opens the player file; false (said why) when it
+// does not exist yet or cannot be opened.
+bool OpenPlayers(BatchContext& context, PlayerFile& players);
+
+} // namespace kvl
