@@ -325,6 +325,11 @@ CTransaction NewTransactionEntry(const LeagueOptions& options, int team) {
     return t;
 }
 
+QString TransactionWeekLabel(const LeagueOptions& options, int week) {
+    return QStringLiteral("Week #") + Str(int64_t(week)) + u' ' +
+           NflWeekLabel(NflWeekOfLeagueWeek(week, options.StartWeekOffset));
+}
+
 std::optional<CTransaction> TransactionToEdit(Prompter& prompter, const TransactionBook& book,
                                               int team, int index) {
     if (team < 1 || team > book.Teams || index < 0 || index >= book.ListOf(team).size()) {

@@ -125,6 +125,9 @@ bool UpdateTransFile(League& league, TransactionBook& book);
 // What cmdAdd opens the edit panel with: no description, the default amount,
 // the week a new transaction gets.
 CTransaction NewTransactionEntry(const LeagueOptions& options, int team);
+// The edit panel's week label: "Week #" + Str(week) + " " + the NFL week's
+// date label.
+QString TransactionWeekLabel(const LeagueOptions& options, int week);
 // What cmdEdit loads; with nothing highlighted, its message and nothing.
 std::optional<CTransaction> TransactionToEdit(Prompter& prompter, const TransactionBook& book,
                                               int team, int index);

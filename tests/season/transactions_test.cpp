@@ -1,5 +1,6 @@
 #include "league/league.h"
 #include "league/league_lifecycle.h"
+#include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "nfl/player_record.h"
 #include "season/salaries.h"
@@ -177,6 +178,9 @@ TEST_F(TransactionLeagueTest, TheBookIsRewrittenWholeWithItsDeposits) {
     EXPECT_EQ(PutTransaction(*book, 2, Tx(0, 9, true, Dollars(3), "later, edited"), 2), 3);
     const CTransaction fresh = NewTransactionEntry(league.Options, 2);
     EXPECT_EQ(fresh, Tx(2, 3, false, Dollars(5), ""));
+    EXPECT_EQ(TransactionWeekLabel(league.Options, 3),
+              "Week # 3 " + NflWeekLabel(NflWeekOfLeagueWeek(3, league.Options.StartWeekOffset)));
+    EXPECT_FALSE(NflWeekLabel(3).isEmpty());
     EXPECT_EQ(TransactionToEdit(ts.prompter, *book, 2, 1), book->ListOf(2)[1]);
     ts.prompter.Expect("Please highlight a transaction to edit first.", Answer::Ok, "Edit Error");
     EXPECT_EQ(TransactionToEdit(ts.prompter, *book, 2, 4), std::nullopt);
