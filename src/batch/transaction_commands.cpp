@@ -1,4 +1,5 @@
 #include "app/program_settings.h"
+#include "batch/batch_arguments.h"
 #include "batch/batch_command.h"
 #include "league/league.h"
 #include "nfl/player_file.h"
@@ -14,46 +15,6 @@
 namespace kvl {
 namespace {
 
-int Refused(BatchContext& context, const QString& why) {
-    context.Err << "kvlbatch: " << why << '\n';
-    context.Err.flush();
-    return ExitFailed;
-}
-
-QString TakeLeague(BatchContext& context) {
-    const std::optional<QString> league = context.TakeOption(QStringLiteral("--league"));
-    if (!league) {
-        throw UsageError("--league DATAnnn is needed");
-    }
-    if (!IsLeagueFolderEntry(*league)) {
-        throw UsageError(
-            QStringLiteral("%1 is not a league folder name (DATAnnn)").arg(*league).toStdString());
-    }
-    return *league;
-}
-
-std::optional<int> TakeInt(BatchContext& context, const QString& flag, int low, int high,
-                           bool needed) {
-    const std::optional<QString> text = context.TakeOption(flag);
-    if (!text) {
-        if (needed) {
-            throw UsageError(QStringLiteral("%1 is needed").arg(flag).toStdString());
-        }
-        return std::nullopt;
-    }
-    bool ok = false;
-    const int value = text->toInt(&ok);
-    if (!ok || value < low || value > high) {
-        throw UsageError(QStringLiteral("%1 takes a number from %2 to %3")
-                             .arg(flag)
-                             .arg(low)
-                             .arg(high)
-                             .toStdString());
-    }
-    return value;
-}
-
-// "2,0017,5": player keys 1 to 9999.
 QStringList TakeKeys(BatchContext& context, const QString& flag) {
     const std::optional<QString> text = context.TakeOption(flag);
     QStringList keys;
@@ -73,16 +34,9 @@ QStringList TakeKeys(BatchContext& context, const QString& flag) {
     return keys;
 }
 
-bool OpenLeague(BatchContext& context, League& league, const QString& folder) {
-    const QString path = LeagueFolderPath(context.Sess, folder);
-    if (!QFileInfo(path + u'/' + QString::fromLatin1(TeamFileName)).isFile()) {
-        Refused(context, QStringLiteral("league %1 has no team file").arg(folder));
-        return false;
-    }
-    context.Sess.SelectedLeagueFolder = folder;
-    if (!league.OpenTeamFile() || !league.MemoryRecordsRead()) {
-        Refused(context,
-                QStringLiteral("league %1 could not be read; nothing changed").arg(folder));
+// A transaction needs a league with teams.
+bool OpenLeagueWithTeams(BatchContext& context, League& league, const QString& folder) {
+    if (!OpenLeague(context, league, folder)) {
         return false;
     }
     if (league.Options.NumberOfTeams < 1) {
@@ -90,19 +44,6 @@ bool OpenLeague(BatchContext& context, League& league, const QString& folder) {
         return false;
     }
     return true;
-}
-
-bool OpenPlayers(BatchContext& context, PlayerFile& players) {
-    if (!EnsureSettingsFile(context.Sess)) {
-        return false;
-    }
-    ReadIni(context.Sess);
-    if (!QFile::exists(players.Path())) {
-        Refused(context, QStringLiteral("%1 does not exist yet: run kvlbatch load-players first")
-                             .arg(QString::fromLatin1(PlayerFileName)));
-        return false;
-    }
-    return players.OpenNFLFile();
 }
 
 int TeamArgument(const League& league, const std::optional<int>& team) {
@@ -158,7 +99,7 @@ int TransactionsCommand(BatchContext& context) {
         TakeInt(context, QStringLiteral("--team"), 1, MaxTeams, false);
     context.ExpectNoMoreArgs();
     League league(context.Sess);
-    if (!OpenLeague(context, league, folder)) {
+    if (!OpenLeagueWithTeams(context, league, folder)) {
         return ExitFailed;
     }
     const int team = TeamArgument(league, teamArg);
@@ -193,7 +134,7 @@ int AddTransactionCommand(BatchContext& context) {
         throw UsageError("--text takes up to 254 characters");
     }
     League league(context.Sess);
-    if (!OpenLeague(context, league, folder)) {
+    if (!OpenLeagueWithTeams(context, league, folder)) {
         return ExitFailed;
     }
     context.Sess.MessageTitle =
@@ -243,7 +184,7 @@ int TradeCommand(BatchContext& context) {
     }
     League league(context.Sess);
     PlayerFile players(context.Sess);
-    if (!OpenLeague(context, league, folder) || !OpenPlayers(context, players)) {
+    if (!OpenLeagueWithTeams(context, league, folder) || !OpenPlayers(context, players)) {
         return ExitFailed;
     }
     TeamArgument(league, from);
