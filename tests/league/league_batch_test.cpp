@@ -1,5 +1,6 @@
 #include "league/league_lifecycle.h"
 #include "league_test_util.h"
+#include "support/batch_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,20 +27,9 @@ protected:
     };
 
     Run Batch(QStringList args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path());
-        env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-        p.setProcessEnvironment(env);
-        p.start(KVLBATCH_PATH, QStringList{"--folder", folder.path()} + args);
-        p.waitForFinished(30000);
-        Run run;
-        run.Exit = p.exitCode();
-        const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput());
-        run.Json = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
-        run.Err = QString::fromLocal8Bit(p.readAllStandardError());
-        return run;
+        const test::BatchRun r =
+            test::RunKvlbatch(QStringLiteral(KVLBATCH_PATH), folder.path(), home.path(), args);
+        return Run{r.Exit, r.Json, r.Err};
     }
 
     QTemporaryDir folder;

@@ -2,6 +2,7 @@
 #include "league/team_record.h"
 #include "nfl/player_file.h"
 #include "nfl/player_record.h"
+#include "support/batch_process.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -64,19 +65,9 @@ protected:
     }
 
     Run Batch(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path());
-        env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-        p.setProcessEnvironment(env);
-        p.start(KVLBATCH_PATH, QStringList{"--folder", folder.path()} + args);
-        p.waitForFinished(30000);
-        Run run;
-        run.Exit = p.exitCode();
-        run.Json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-        run.Err = QString::fromLocal8Bit(p.readAllStandardError());
-        return run;
+        const test::BatchRun r =
+            test::RunKvlbatch(QStringLiteral(KVLBATCH_PATH), folder.path(), home.path(), args);
+        return Run{r.Exit, r.Json.toObject(), r.Err};
     }
 
     QByteArray TeamFile() {
