@@ -56,7 +56,8 @@ bool OpenLeague(BatchContext& context, League& league, const QString& folder) {
     }
     context.Sess.SelectedLeagueFolder = folder;
     if (!league.OpenTeamFile() || !league.MemoryRecordsRead()) {
-        Refused(context, QStringLiteral("league %1 could not be read; nothing changed").arg(folder));
+        Refused(context,
+                QStringLiteral("league %1 could not be read; nothing changed").arg(folder));
         return false;
     }
     return true;

@@ -50,7 +50,6 @@ std::optional<QString> LeagueWithTeamFile(BatchContext& context, const QString& 
     return path;
 }
 
-
 // Opens a league for a command that changes it.
 bool OpenForChange(BatchContext& context, League& league, const QString& folder) {
     context.Sess.SelectedLeagueFolder = folder;
@@ -284,7 +283,6 @@ int Leagues(BatchContext& context) {
     return ExitOk;
 }
 
-
 int NewLeagueCommand(BatchContext& context) {
     const std::optional<QString> nameArg = context.TakeOption(QStringLiteral("--name"));
     if (!nameArg) {
@@ -451,7 +449,8 @@ int DraftOrderCommand(BatchContext& context) {
 // The record of a league that a dump reads, without opening the league.
 std::optional<QByteArray> DumpRecord(BatchContext& context, int record) {
     const QString folder = TakeLeague(context);
-    const int team = record == 0 ? *TakeInt(context, QStringLiteral("--team"), 1, MaxTeams, true) : 0;
+    const int team =
+        record == 0 ? *TakeInt(context, QStringLiteral("--team"), 1, MaxTeams, true) : 0;
     context.ExpectNoMoreArgs();
     const std::optional<QString> path = LeagueWithTeamFile(context, folder);
     if (!path) {

@@ -16,7 +16,6 @@
 namespace kvl {
 namespace {
 
-
 QString CheckedLeague(const QString& folder) {
     if (!IsLeagueFolderEntry(folder)) {
         throw UsageError(
