@@ -3,6 +3,7 @@
 // whole season must stay far below anything a user could notice.
 
 #include "app/session.h"
+#include "bench_doubles.h"
 #include "league/league_options.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
@@ -20,21 +21,8 @@
 namespace kvl {
 namespace {
 
-class QuietPrompter : public Prompter {
-public:
-    Answer Ask(const Message& message) override {
-        return message.IsQuestion() ? Answer::No : Answer::Ok;
-    }
-    std::optional<QString> Input(const InputRequest&) override { return QString(); }
-    std::optional<QString> OpenFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> ChooseFolder(const FileRequest&) override { return std::nullopt; }
-};
-
-class IgnoringErrorSink : public ErrorSink {
-public:
-    void Report(ErrorReport) override {}
-};
+using bench::IgnoringErrorSink;
+using bench::QuietPrompter;
 
 class Rng {
 public:

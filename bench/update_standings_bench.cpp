@@ -2,6 +2,7 @@
 // imports and updates is measured alongside it.
 
 #include "app/session.h"
+#include "bench_doubles.h"
 #include "league/league.h"
 #include "league/league_lifecycle.h"
 #include "nfl/master_roster.h"
@@ -19,6 +20,9 @@
 namespace kvl {
 namespace {
 
+using bench::IgnoringErrorSink;
+using bench::QuietPrompter;
+
 // Says Yes to every question, so no run stops half way.
 class AgreeingPrompter : public Prompter {
 public:
@@ -29,12 +33,6 @@ public:
     std::optional<QString> OpenFile(const FileRequest&) override { return std::nullopt; }
     std::optional<QString> SaveFile(const FileRequest&) override { return std::nullopt; }
     std::optional<QString> ChooseFolder(const FileRequest&) override { return std::nullopt; }
-};
-
-class IgnoringErrorSink : public ErrorSink {
-public:
-    void Report(ErrorReport) override { ++count; }
-    int count = 0;
 };
 
 constexpr int kPlayers = 1200;
