@@ -8,7 +8,9 @@
 #include "league/ui/league_dialogs.h"
 #include "league/ui/options_screen.h"
 #include "nfl/master_roster.h"
+#include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
+#include "nfl/ui/export_screen.h"
 #include "platform/curl_http_client.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
@@ -164,6 +166,24 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<kvl::MainWindow> mainWindow;
     kvl::ScreenRegistry screens;
     RegisterScreens(screens, session, league);
+    // The NFL week of the open league's current week, where the week screens start.
+    const auto currentNflWeek = [&league] {
+        const int week = league.IsOpen() ? league.Options.CurrentWeek : 0;
+        return week >= 1 && week <= 21
+                   ? kvl::NflWeekOfLeagueWeek(week, league.Options.StartWeekOffset)
+                   : 1;
+    };
+    for (const auto mode : {kvl::ExportScreen::Mode::Reset, kvl::ExportScreen::Mode::Export}) {
+        screens.Add(mode == kvl::ExportScreen::Mode::Reset ? QStringLiteral("ResetStats")
+                                                           : QStringLiteral("ExportStats"),
+                    [&session, &players, mode,
+                     currentNflWeek](const kvl::ScreenRequest&) -> kvl::FullScreen* {
+                        if (!players.IsOpen()) {
+                            return nullptr;
+                        }
+                        return new kvl::ExportScreen(session, players, mode, currentNflWeek());
+                    });
+    }
     screens.AddAction(QStringLiteral("ImportStats"), [&] {
         kvl::ImportStatsScreen* screen = kvl::ImportStatsScreen::Open(
             kvl::ScreenContext{

@@ -300,11 +300,23 @@ void MainWindow::BuildMenus() {
                      }
                  }},
                 nflItem(6, "NFL &Team Information"),
-                nflItem(7, "R&eset NFL Player Stats"),
+                {7,
+                 "R&eset NFL Player Stats",
+                 {},
+                 [this] {
+                     OpenNamedScreen(QStringLiteral("ResetStats"),
+                                     QStringLiteral("Reset NFL Player Stats"));
+                 }},
                 {8, "&Load NFL Player File", {}, [this] { LoadPlayers(); }},
                 {9, "Re&fresh NFL Player File", {}, [this] { RefreshPlayers(); }},
                 nflItem(10, "Initiali&ze Player Salaries"),
-                nflItem(12, "E&xport NFL Player File"),
+                {12,
+                 "E&xport NFL Player File",
+                 {},
+                 [this] {
+                     OpenNamedScreen(QStringLiteral("ExportStats"),
+                                     QStringLiteral("Export NFL Player File"));
+                 }},
                 nflItem(14, "&Download Stats"),
                 nflItem(15, "Download &Master Player Roster"),
                 nflItem(16, "&User Name / Password For Stats"),
