@@ -93,22 +93,7 @@ OptionsScreen::OptionsScreen(Session& session, League& league, OptionsTab tab, b
     tabs_->addTab(BuildFtpTab(), QStringLiteral("&FTP / Web"));
     Body()->addWidget(tabs_, 1);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    ok->setEnabled(newLeague);
-    SetOkCancel(ok, cancel);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (Ok()) {
-            CloseSaved();
-        }
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    Body()->addLayout(buttons);
+    AddOkCancel([this] { return Ok(); }, newLeague);
 
     Fill();
     filling_ = true;

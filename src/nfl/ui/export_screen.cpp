@@ -60,21 +60,7 @@ ExportScreen::ExportScreen(Session& session, PlayerFile& players, Mode mode, int
     Body()->addWidget(progress_);
     Body()->addStretch();
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    SetOkCancel(ok, cancel);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (Run()) {
-            CloseSaved();
-        }
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    Body()->addLayout(buttons);
+    AddOkCancel([this] { return Run(); }, true);
     ShowWeekLabel();
 }
 

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -99,6 +100,26 @@ void FullScreen::SetOkCancel(QAbstractButton* ok, QAbstractButton* cancel) {
         SetHelpText(cancel, QStringLiteral("Click this button to close without saving changes."));
         connect(cancel, &QAbstractButton::clicked, this, &QWidget::close);
     }
+}
+
+QAbstractButton* FullScreen::AddOkCancel(std::function<bool()> save, bool okEnabled) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    ok->setEnabled(okEnabled);
+    SetOkCancel(ok, cancel);
+    connect(ok, &QPushButton::clicked, this, [this, save = std::move(save)] {
+        if (save()) {
+            CloseSaved();
+        }
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    body_->addLayout(buttons);
+    return ok;
 }
 
 void FullScreen::SetHelpText(QWidget* control, const QString& text) {

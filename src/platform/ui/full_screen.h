@@ -52,6 +52,10 @@ public:
     // The OK and Cancel buttons; Cancel closes the screen (asking first when
     // there are unsaved changes). OK is the subclass's to connect.
     void SetOkCancel(QAbstractButton* ok, QAbstractButton* cancel);
+    // Adds OK (cmdOK) and Cancel (cmdCancel) at the foot of the body: OK runs
+    // `save` and closes the screen when it succeeds. OK starts enabled only
+    // when `okEnabled` (a screen enables it with its first change).
+    QAbstractButton* AddOkCancel(std::function<bool()> save, bool okEnabled);
     // The control's help text: shown on the help line, and as its tip when
     // tips are on.
     void SetHelpText(QWidget* control, const QString& text);

@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "league/league.h"
 #include "platform/numbers.h"
+#include "scoring/scoring_table_editor.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -154,6 +155,21 @@ void ScoringScreen::Finish() {
     connect(ok, &QPushButton::clicked, this, &ScoringScreen::Ok);
     ok_ = ok;
     cancel_ = cancel;
+    Refresh();
+}
+
+void ScoringScreen::CopyToTicked(const QList<QCheckBox*>& ticks, int from, const QStringList& names,
+                                 const std::function<void(int target)>& copy) {
+    for (int target = 0; target < ticks.size(); ++target) {
+        if (!ticks[target]->isChecked() || target == from) {
+            continue;
+        }
+        copy(target);
+        Changed();
+        Prompts().Show(CopiedMessage(names[from], names[target]), Title(),
+                       MessageIcon::Information);
+        ticks[target]->setChecked(false);
+    }
     Refresh();
 }
 

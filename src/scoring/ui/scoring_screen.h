@@ -95,6 +95,10 @@ protected:
                             OpenTableRefusal refusal = OpenTableRefusal::Range);
     void Changed();
     QString Title() const { return windowTitle(); }
+    // Copy To: `copy` runs for every ticked position other than `from`, each
+    // followed by its message; the ticks are cleared and the screen redrawn.
+    void CopyToTicked(const QList<QCheckBox*>& ticks, int from, const QStringList& names,
+                      const std::function<void(int target)>& copy);
 
     void DiscardChanges() override;
 

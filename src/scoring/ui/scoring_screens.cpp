@@ -329,18 +329,8 @@ void OffensePlayerScoringScreen::ShowFailure(const ScoringCheckFailure& failure)
 }
 
 void OffensePlayerScoringScreen::CopyTo() {
-    const QStringList names = OffensePositionNames();
-    for (int target = 0; target < copyTo_.size(); ++target) {
-        if (!copyTo_[target]->isChecked() || target == position_) {
-            continue;
-        }
-        CopyOffensePosition(rules_, position_, target);
-        Changed();
-        Prompts().Show(CopiedMessage(names[position_], names[target]), Title(),
-                       MessageIcon::Information);
-        copyTo_[target]->setChecked(false);
-    }
-    Refresh();
+    CopyToTicked(copyTo_, position_, OffensePositionNames(),
+                 [this](int target) { CopyOffensePosition(rules_, position_, target); });
 }
 
 void OffensePlayerScoringScreen::Combine() {
@@ -520,18 +510,8 @@ void DefensePlayerScoringScreen::ShowFailure(const ScoringCheckFailure& failure)
 }
 
 void DefensePlayerScoringScreen::CopyTo() {
-    const QStringList names = DefensePositionNames();
-    for (int target = 0; target < copyTo_.size(); ++target) {
-        if (!copyTo_[target]->isChecked() || target == position_) {
-            continue;
-        }
-        CopyDefensePosition(rules_, position_, target);
-        Changed();
-        Prompts().Show(CopiedMessage(names[position_], names[target]), Title(),
-                       MessageIcon::Information);
-        copyTo_[target]->setChecked(false);
-    }
-    Refresh();
+    CopyToTicked(copyTo_, position_, DefensePositionNames(),
+                 [this](int target) { CopyDefensePosition(rules_, position_, target); });
 }
 
 // ---------------------------------------------------------------------------

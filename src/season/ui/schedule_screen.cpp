@@ -173,22 +173,7 @@ ScheduleScreen::ScheduleScreen(Session& session, League& league, bool newLeague,
     middle->addWidget(teams_, 1);
     Body()->addLayout(middle, 1);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    ok->setEnabled(newLeague);
-    SetOkCancel(ok, cancel);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (Save()) {
-            CloseSaved();
-        }
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    Body()->addLayout(buttons);
+    AddOkCancel([this] { return Save(); }, newLeague);
 
     const int current = league_.Options.CurrentWeek;
     ShowWeek(current == 99 ? ScheduleWeekCount(league_.Options)
