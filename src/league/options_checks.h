@@ -15,7 +15,6 @@ namespace kvl {
 class League;
 
 // The title of every refused field on the league options screen.
-inline constexpr const char* EditErrorTitle = "Edit Error";
 
 // Checks of the league options fields, run when a field is left. Each gives
 // the message to show when the value is refused, nothing when it passes.

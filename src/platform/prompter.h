@@ -11,6 +11,9 @@ enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
+// The title of the messages that refuse a typed value.
+inline constexpr const char* EditErrorTitle = "Edit Error";
+
 // One message box: the exact text and title, icon, buttons, the button that
 // is preselected and the help topic behind it.
 struct Message {

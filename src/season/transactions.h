@@ -2,6 +2,7 @@
 
 #include "league/league_options.h"
 #include "league/team_record.h"
+#include "platform/prompter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,7 +34,6 @@ inline constexpr int64_t MaxTransactionAmount = 9999999 * CurrencyCent;
 inline constexpr const char* DescriptionRequiredMessage = "Description of transaction is required!";
 inline constexpr const char* AmountOutOfRangeMessage =
     "Transaction amount must be between -9,999.99 and 99,999.99!";
-inline constexpr const char* EditErrorTitle = "Edit Error";
 inline constexpr const char* SaveBeforeTransactionsQuestion =
     "Before entering any transactions, the current team's roster must be saved with the changes "
     "made so far. Save changes now and continue with Transaction Entry?";

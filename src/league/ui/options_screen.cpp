@@ -2,6 +2,7 @@
 
 #include "app/program_settings.h"
 #include "app/session.h"
+#include "app/ui/screen_context.h"
 #include "league/draft_order.h"
 #include "league/league.h"
 #include "league/league_lifecycle.h"
@@ -25,11 +26,6 @@
 
 namespace kvl {
 namespace {
-
-ScreenContext ContextOf(Session& session) {
-    return ScreenContext{
-        session.Prompts(), ConventionsOf(session.Settings), &session.MessageTitle, {}};
-}
 
 const char* const kPositionRows[11] = {"Quarterbacks",   "Running Backs",  "Wide Receivers",
                                        "Tight Ends",     "Kickers",        "Defense - Team",
@@ -59,7 +55,7 @@ int16_t Flag(bool on) {
 
 OptionsScreen::OptionsScreen(Session& session, League& league, OptionsTab tab, bool newLeague,
                              QWidget* parent)
-    : FullScreen(ContextOf(session), QStringLiteral("Options"),
+    : FullScreen(ScreenContextOf(session), QStringLiteral("Options"),
                  QStringLiteral("Options  (") + league.Options.LeagueName.trimmed() + u')', parent),
       session_(session), league_(league), tabs_(new QTabWidget(this)) {
     session_.MessageTitle = QStringLiteral("Options/Setup");

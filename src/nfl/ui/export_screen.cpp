@@ -2,6 +2,7 @@
 
 #include "app/program_settings.h"
 #include "app/session.h"
+#include "app/ui/screen_context.h"
 #include "nfl/master_roster.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
@@ -29,8 +30,7 @@ QString Caption(ExportScreen::Mode mode) {
 ExportScreen::ExportScreen(Session& session, PlayerFile& players, Mode mode, int startWeek,
                            QWidget* parent)
     : FullScreen(
-          ScreenContext{
-              session.Prompts(), ConventionsOf(session.Settings), &session.MessageTitle, {}},
+          ScreenContextOf(session),
           QStringLiteral("Export"), Caption(mode), parent),
       session_(session), players_(players), mode_(mode),
       week_(new QScrollBar(Qt::Horizontal, this)), weekLabel_(new QLabel(this)),

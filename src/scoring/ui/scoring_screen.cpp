@@ -2,6 +2,7 @@
 
 #include "app/program_settings.h"
 #include "app/session.h"
+#include "app/ui/screen_context.h"
 #include "league/league.h"
 #include "platform/numbers.h"
 #include "scoring/scoring_table_editor.h"
@@ -134,8 +135,7 @@ void LevelTableWidget::PointsEdited(int level) {
 ScoringScreen::ScoringScreen(Session& session, League& league, const QString& objectName,
                              const QString& captionStart, bool newLeague)
     : FullScreen(
-          ScreenContext{
-              session.Prompts(), ConventionsOf(session.Settings), &session.MessageTitle, {}},
+          ScreenContextOf(session),
           objectName, Caption(captionStart, league)),
       session_(session), league_(league), rules_(league.Options.Scoring), newLeague_(newLeague) {}
 

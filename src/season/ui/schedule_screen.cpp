@@ -2,6 +2,7 @@
 
 #include "app/program_settings.h"
 #include "app/session.h"
+#include "app/ui/screen_context.h"
 #include "league/league.h"
 #include "nfl/nfl_tables.h"
 #include "platform/numbers.h"
@@ -31,11 +32,6 @@ namespace {
 const char* const kTeamMime = "application/x-korvella-team";
 const char* const kSlotMime = "application/x-korvella-slot";
 const char* const kSlotProperty = "kvlSlot";
-
-ScreenContext ContextOf(Session& session) {
-    return ScreenContext{
-        session.Prompts(), ConventionsOf(session.Settings), &session.MessageTitle, {}};
-}
 
 // The team list accepts slots dragged back to it and starts drags of teams.
 class TeamList : public QListWidget {
@@ -76,7 +72,7 @@ private:
 } // namespace
 
 ScheduleScreen::ScheduleScreen(Session& session, League& league, bool newLeague, QWidget* parent)
-    : FullScreen(ContextOf(session), QStringLiteral("Schedule"),
+    : FullScreen(ScreenContextOf(session), QStringLiteral("Schedule"),
                  QStringLiteral("Schedule Maintenance  (") + league.Options.LeagueName.trimmed() +
                      u')',
                  parent),
