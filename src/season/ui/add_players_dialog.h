@@ -1,12 +1,16 @@
 #pragma once
 
 #include "league/team_record.h"
+#include "season/rosters_lineups.h"
 
 #include <QDialog>
 #include <QList>
 
 #include <cstdint>
 #include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace kvl {
 
@@ -30,6 +34,20 @@ public:
 
     // The player records ticked when OK closed the dialog, in tick order.
     QList<int> TickedRecords() const;
+
+private:
+    int64_t SalaryOf(int recordNumber);
+    void ItemChanged(QTreeWidgetItem* item, int column);
+
+    Session& session_;
+    League& league_;
+    PlayerFile& players_;
+    QTreeWidget* list_;
+    int team_ = 0;
+    std::vector<WeekRoster> rosters_;
+    int64_t salaryTotal_ = 0;
+    QList<AddTick> ticked_;
+    bool filling_ = false;
 };
 
 } // namespace kvl
