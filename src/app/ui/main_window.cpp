@@ -309,7 +309,13 @@ void MainWindow::BuildMenus() {
                  }},
                 {8, "&Load NFL Player File", {}, [this] { LoadPlayers(); }},
                 {9, "Re&fresh NFL Player File", {}, [this] { RefreshPlayers(); }},
-                nflItem(10, "Initiali&ze Player Salaries"),
+                {10,
+                 "Initiali&ze Player Salaries",
+                 {},
+                 [this] {
+                     OpenNamedScreen(QStringLiteral("InitSalaries"),
+                                     QStringLiteral("Initialize Player Salaries"));
+                 }},
                 {12,
                  "E&xport NFL Player File",
                  {},
@@ -537,6 +543,15 @@ void MainWindow::LeagueMaintItem(int item, const QString& caption) {
             league_.OpenTeamFile();
         }
         RefreshLeagueState();
+        return;
+    }
+    if (item == 0) {
+        OpenNamedScreen(QStringLiteral("TeamMaintenance"), caption, ScreenRequest{1, false});
+        return;
+    }
+    if (item == 3) {
+        // Started from the main window, the transactions open on team 1.
+        OpenNamedScreen(QStringLiteral("Transactions"), caption, ScreenRequest{1, false});
         return;
     }
     if (item == 5 && !QFileInfo::exists(session_.ProgramPath(QStringLiteral("template.htm")))) {
