@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,7 +273,6 @@ TeamOwnerTab::GameControls TeamOwnerTab::BuildGameRow(int game) {
 
     auto numberBox = [this, &n](const QString& name, const QString& help) {
         QLineEdit* edit = NamedEdit(resultsBox_, name + n, 6);
-        edit->setValidator(new QIntValidator(INT16_MIN, INT16_MAX, edit));
         edit->setAlignment(Qt::AlignRight);
         screen_.SetHelpText(edit, help);
         return edit;
@@ -285,8 +283,8 @@ TeamOwnerTab::GameControls TeamOwnerTab::BuildGameRow(int game) {
     c.PowerRating = numberBox(QStringLiteral("txtPowerRating"), QStringLiteral("Power rating"));
     c.Optimum = numberBox(QStringLiteral("txtOptimum"), QStringLiteral("Optimum points"));
 
-    // Points and ratings are taken as they are typed; a text that is not a
-    // whole number is put back when the box is left.
+    // Points and ratings are taken as they are typed when they are whole
+    // numbers; anything else is put back when the box is left.
     struct Number {
         QLineEdit* Edit;
         int16_t* (TeamOwnerTab::*Field)(int);
