@@ -24,6 +24,8 @@
 namespace kvl {
 namespace {
 
+const char* const kMessageTitle = "Transaction Entry";
+
 // Digits (commas allowed), a point and two decimals, with an optional sign:
 // no letters reach the amount checks, and ten digits keep every entry
 // within what the amount reader takes.
@@ -71,7 +73,7 @@ TransactionScreen::TransactionScreen(Session& session, League& league, Transacti
       deposit_(new QLineEdit(this)), teamPaid_(new QLabel(this)), teamUnpaid_(new QLabel(this)),
       prepayBalance_(new QLabel(this)), leaguePaid_(new QLabel(this)),
       leagueUnpaid_(new QLabel(this)), leagueTotal_(new QLabel(this)) {
-    session_.MessageTitle = QStringLiteral("Transaction Entry");
+    session_.MessageTitle = QString::fromLatin1(kMessageTitle);
 
     teams_->setObjectName(QStringLiteral("cmbTeams"));
     for (int t = 1; t <= book_.Teams; ++t) {
@@ -356,7 +358,7 @@ void TransactionScreen::closeEvent(QCloseEvent* event) {
     }
     if (!WasSaved() && IsChanged()) {
         Message question{QString::fromLatin1(SaveTransactionsQuestion),
-                         session_.MessageTitle,
+                         QString::fromLatin1(kMessageTitle),
                          MessageIcon::Question,
                          MessageButtons::YesNoCancel,
                          Answer::No,
