@@ -68,7 +68,13 @@ public:
 
 protected:
     QStringList mimeTypes() const override { return {QString::fromLatin1(kTradeMime)}; }
-    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override {
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& dragged) const override {
+        // The model hands the items over in no particular order; several
+        // players dragged at once arrive in the order the list shows them.
+        QList<QTreeWidgetItem*> items = dragged;
+        std::sort(items.begin(), items.end(), [this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+            return indexOfTopLevelItem(a) < indexOfTopLevelItem(b);
+        });
         QStringList keys;
         for (const QTreeWidgetItem* item : items) {
             keys << item->data(0, Qt::UserRole).toString();
