@@ -293,6 +293,16 @@ bool TradeScreen::Save() {
 
 bool RunTrade(Session& session, League& league, PlayerFile& players, int team, bool autoTrans,
               QWidget* parent) {
+    // A team without players is refused before the other team is asked for.
+    TeamRecord record;
+    if (!league.GetRecord(team, record)) {
+        return false;
+    }
+    if (FilledSlots(record.Rosters[std::size_t(EditedWeek(league.Options) - 1)]) == 0) {
+        session.Prompts().Show(QString::fromLatin1(NoPlayersToTradeMessage),
+                               QString::fromLatin1(TeamMaintenanceTitle), MessageIcon::Information);
+        return false;
+    }
     const std::optional<int> partner = ChooseTradePartner(session, league, team, parent);
     if (!partner) {
         return false;

@@ -427,6 +427,16 @@ private Q_SLOTS:
         FullScreen teamScreen(ScreenContextOf(f.t.session()), QStringLiteral("KVLTeam"),
                               QStringLiteral("Team Maintenance (Sunday League)"));
         {
+            // A team without players is refused before the team list.
+            WhenModal chooser(QStringLiteral("TeamList"),
+                              [](QWidget* list) { Click(list, "cmdCancel"); });
+            f.t.prompter.Expect(
+                QStringLiteral("Wait a minute!  This team doesn't have any players to trade!"),
+                Answer::Ok, QStringLiteral("Fantasy Team Maintenance"));
+            QVERIFY(!RunTrade(f.t.session(), f.league, f.players, 3, true, &teamScreen));
+            QCOMPARE(chooser.count, 0);
+        }
+        {
             // Cancel on the team list: no trade screen.
             WhenModal chooser(QStringLiteral("TeamList"),
                               [](QWidget* list) { Click(list, "cmdCancel"); });
