@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -84,8 +85,8 @@ QList<QWidget*> TeamOwnerTab::GameControls::All() const {
     return {Caption, Opponent, Result, HighPoints, Points, PointsAgainst, PowerRating, Optimum};
 }
 
-TeamOwnerTab::TeamOwnerTab(Session& session, League& league, FullScreen& screen, QWidget* parent)
-    : QWidget(parent), session_(session), league_(league), screen_(screen) {
+TeamOwnerTab::TeamOwnerTab(Session&, League& league, FullScreen& screen, QWidget* parent)
+    : QWidget(parent), league_(league), screen_(screen) {
     setObjectName(QStringLiteral("tabOwner"));
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(BuildOwnerBox(), 3);
@@ -459,9 +460,10 @@ void TeamOwnerTab::TypeResult(int game, QChar key) {
 
 void TeamOwnerTab::TakeOptimum(int game) {
     GameResult* r = PastGame(game);
-    if (!r || loading_) {
+    if (!r || loading_ || takingOptimum_) {
         return;
     }
+    const QScopedValueRollback<bool> taking(takingOptimum_, true);
     const std::optional<int16_t> typed = WholeNumber(games_[std::size_t(game - 1)].Optimum->text());
     const bool changed = typed && *typed != r->OptimumPoints;
     if (changed && SetOptimumPoints(screen_.Prompts(), *record_, week_, *typed)) {

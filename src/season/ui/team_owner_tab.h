@@ -81,7 +81,6 @@ private:
     // A past result was corrected: the year-to-date figures follow.
     void Corrected();
 
-    Session& session_;
     League& league_;
     FullScreen& screen_;
     int team_ = 0;
@@ -90,6 +89,9 @@ private:
     bool weekShown_ = false;
     // Set while controls are filled, so filling is not taken for an edit.
     bool loading_ = false;
+    // Set while an optimum is being checked: its refusal takes the focus,
+    // which must not check the same text again.
+    bool takingOptimum_ = false;
     QList<std::pair<QLineEdit*, QString TeamRecord::*>> textFields_;
     QLineEdit* email_ = nullptr;
     QLineEdit* password_ = nullptr;
