@@ -3,9 +3,12 @@
 #include "league/team_record.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include <functional>
+
+class QListWidget;
 
 namespace kvl {
 
@@ -23,6 +26,27 @@ public:
 
     // The roster with the reserves as ordered now.
     const WeekRoster& Roster() const;
+
+    // The slots of the reserves in their order.
+    const QList<int>& Order() const { return order_; }
+    // Moves the reserve of `slot` to `place` (1..n; anything else is
+    // ignored) and renumbers; the moved reserve stays highlighted.
+    void MoveToPlace(int slot, int place);
+    // A digit key: moves the highlighted reserve to that place.
+    void MoveHighlighted(int place);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Fill(int highlightSlot);
+
+    Session& session_;
+    WeekRoster roster_;
+    int game_;
+    std::function<QString(int slot)> nameOfSlot_;
+    QList<int> order_;
+    QListWidget* list_;
 };
 
 // Runs the command: without reserves their message and nothing else;
