@@ -11,6 +11,7 @@
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "nfl/ui/export_screen.h"
+#include "nfl/ui/salaries_screen.h"
 #include "platform/curl_http_client.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
@@ -21,6 +22,8 @@
 #include "scoring/ui/import_stats_screen.h"
 #include "scoring/ui/scoring_screens.h"
 #include "season/ui/schedule_screen.h"
+#include "season/ui/team_screen.h"
+#include "season/ui/transaction_screen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -184,6 +187,22 @@ int main(int argc, char* argv[]) {
                         return new kvl::ExportScreen(session, players, mode, currentNflWeek());
                     });
     }
+    screens.Add(QStringLiteral("TeamMaintenance"),
+                [&session, &league, &players](const kvl::ScreenRequest& r) -> kvl::FullScreen* {
+                    return kvl::TeamScreen::Create(session, league, players,
+                                                   std::max(1, r.Argument));
+                });
+    screens.Add(QStringLiteral("Transactions"),
+                [&session, &league](const kvl::ScreenRequest& r) -> kvl::FullScreen* {
+                    return kvl::TransactionScreen::Create(session, league, std::max(1, r.Argument));
+                });
+    screens.Add(QStringLiteral("InitSalaries"),
+                [&session, &players](const kvl::ScreenRequest&) -> kvl::FullScreen* {
+                    if (!players.IsOpen()) {
+                        return nullptr;
+                    }
+                    return new kvl::SalariesScreen(session, players);
+                });
     screens.AddAction(QStringLiteral("ImportStats"), [&] {
         kvl::ImportStatsScreen* screen = kvl::ImportStatsScreen::Open(
             kvl::ScreenContext{

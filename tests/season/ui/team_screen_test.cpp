@@ -1,5 +1,6 @@
 #include "league/league.h"
 #include "league/league_lifecycle.h"
+#include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "season/transactions.h"
 #include "season/ui/add_players_dialog.h"
@@ -10,9 +11,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -245,6 +248,35 @@ private Q_SLOTS:
         // No roster moves, so no transaction.
         QVERIFY(!QFile::exists(QDir(f.league.FolderPath()).filePath(TransFileName)));
         QVERIFY2(f.t.prompter.Done(), qPrintable(f.t.prompter.Failures().join(u'\n')));
+    }
+
+    void theRosterTicksAndARealDropGoThroughTheControls() {
+        Fixture f;
+        auto screen = f.Open();
+        QVERIFY(screen);
+        auto* roster = Control<QTableWidget>(screen.get(), QStringLiteral("grdRoster"));
+        // Row 4 is Dunn (slot order): a user's tick on Start.
+        roster->item(3, TeamScreen::ColStart)->setCheckState(Qt::Checked);
+        QTRY_COMPARE(screen->Roster()[3].Lineup1, QStringLiteral("S"));
+        QCOMPARE(roster->item(3, TeamScreen::ColStart)->checkState(), Qt::Checked);
+        // Reserve then excludes Start.
+        roster->item(3, TeamScreen::ColReserve)->setCheckState(Qt::Checked);
+        QTRY_COMPARE(screen->Roster()[3].Lineup1, QStringLiteral("2"));
+        QCOMPARE(roster->item(3, TeamScreen::ColStart)->checkState(), Qt::Unchecked);
+
+        // Baker dragged from the starters onto the bench list.
+        auto* bench = Control<QListWidget>(screen.get(), QStringLiteral("lstBench"));
+        QVERIFY(bench);
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("application/x-korvella-roster-slot"), QByteArray("2"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bench->viewport(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bench->viewport(), &drop);
+        delete data;
+        QCOMPARE(screen->Roster()[1].Lineup1.trimmed(), QString());
+        QVERIFY(Names(bench).contains(QStringLiteral("Baker,Dion")));
+        QCOMPARE(CounterText(*screen, 12), QStringLiteral("1"));
     }
 
     void addingAndDroppingPlayersCreatesOneTransaction() {
