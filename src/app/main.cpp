@@ -199,6 +199,10 @@ int main(int argc, char* argv[]) {
     screens.Add(QStringLiteral("InitSalaries"),
                 [&session, &players](const kvl::ScreenRequest&) -> kvl::FullScreen* {
                     if (!players.IsOpen()) {
+                        session.Prompts().Show(
+                            QStringLiteral("The NFL player file is not open, so player salaries "
+                                           "can not be initialized."),
+                            session.MessageTitle, kvl::MessageIcon::Warning);
                         return nullptr;
                     }
                     return new kvl::SalariesScreen(session, players);

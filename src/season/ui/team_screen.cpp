@@ -784,8 +784,7 @@ void TeamScreen::TradeCommand() {
     if (!RunTrade(session_, league_, players_, team_, autoTrans_->isChecked(), this)) {
         return;
     }
-    HelpLine()->setText(QString::fromLatin1(ReloadingRostersText));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The trade command has put its reloading message on the help line.
     LoadTeam(team_);
     RefreshIcons();
     HelpLine()->clear();

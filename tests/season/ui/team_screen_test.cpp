@@ -5,6 +5,7 @@
 #include "season/transactions.h"
 #include "season/ui/add_players_dialog.h"
 #include "season/ui/team_screen.h"
+#include "season/ui/trade_screen.h"
 #include "support/ui/screen_harness.h"
 
 #include <QAction>
@@ -404,6 +405,36 @@ private Q_SLOTS:
         QVERIFY(!screen->IsChanged());
         QCOMPARE(f.Read(1).Rosters[0][3].Lineup1, QStringLiteral("S"));
         QCOMPARE(f.t.session().MessageTitle, QStringLiteral("Fantasy Team Maintenance"));
+        QVERIFY2(f.t.prompter.Done(), qPrintable(f.t.prompter.Failures().join(u'\n')));
+    }
+
+    void aTradeSavesFirstThenReloadsTheRoster() {
+        Fixture f;
+        auto screen = f.Open();
+        QVERIFY(screen);
+        Control<QCheckBox>(screen.get(), QStringLiteral("chkAutoTrans"))->setChecked(false);
+        screen->Tick(SlotOf(*screen, 5), TeamScreen::ColStart, true);
+        f.t.prompter.Expect(QString::fromLatin1(SaveBeforeTradeQuestion), Answer::Yes);
+        ModalDriver chooser(QStringLiteral("TeamList"), [](QWidget* dialog) {
+            Control<QListWidget>(dialog, QStringLiteral("lstTeams"))->setCurrentRow(1);
+            Control<QPushButton>(dialog, QStringLiteral("cmdOK"))->click();
+        });
+        ModalDriver trade(QStringLiteral("Trade"), [](QWidget* window) {
+            auto* screen = qobject_cast<TradeScreen*>(window);
+            if (screen && screen->MovePlayers(1, {RecordKeyText(5)})) {
+                Control<QPushButton>(screen, QStringLiteral("cmdOK"))->click();
+            }
+        });
+        screen->TradeCommand();
+        QCOMPARE(chooser.count, 1);
+        QCOMPARE(trade.count, 1);
+        // Dunn was saved as a starter before he went to Bravo.
+        QCOMPARE(SlotOf(*screen, 5), 0);
+        QCOMPARE(Control<QTableWidget>(screen.get(), QStringLiteral("grdRoster"))->rowCount(), 3);
+        const TeamRecord bravo = f.Read(2);
+        QCOMPARE(bravo.Rosters[0][1].RecordKey, RecordKeyText(5));
+        QCOMPARE(bravo.Rosters[0][1].Lineup1, QStringLiteral("S"));
+        QVERIFY(!screen->IsChanged());
         QVERIFY2(f.t.prompter.Done(), qPrintable(f.t.prompter.Failures().join(u'\n')));
     }
 

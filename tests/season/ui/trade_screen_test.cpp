@@ -189,31 +189,6 @@ void Click(QWidget* root, const char* name) {
     button->click();
 }
 
-// Acts on the modal window named `name` once it is up; polls, since the
-// window opens inside another window's event loop.
-class WhenModal {
-public:
-    WhenModal(const QString& name, std::function<void(QWidget*)> act, bool repeat = false) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this, name, act, repeat] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal->objectName() != name) {
-                return;
-            }
-            if (!repeat) {
-                timer_.stop();
-            }
-            ++count;
-            act(modal);
-        });
-        timer_.start();
-    }
-    int count = 0;
-
-private:
-    QTimer timer_;
-};
-
 } // namespace
 
 class TradeScreenTest : public QObject {
@@ -428,8 +403,8 @@ private Q_SLOTS:
                               QStringLiteral("Team Maintenance (Sunday League)"));
         {
             // A team without players is refused before the team list.
-            WhenModal chooser(QStringLiteral("TeamList"),
-                              [](QWidget* list) { Click(list, "cmdCancel"); });
+            ModalDriver chooser(QStringLiteral("TeamList"),
+                                [](QWidget* list) { Click(list, "cmdCancel"); });
             f.t.prompter.Expect(
                 QStringLiteral("Wait a minute!  This team doesn't have any players to trade!"),
                 Answer::Ok, QStringLiteral("Fantasy Team Maintenance"));
@@ -438,15 +413,15 @@ private Q_SLOTS:
         }
         {
             // Cancel on the team list: no trade screen.
-            WhenModal chooser(QStringLiteral("TeamList"),
-                              [](QWidget* list) { Click(list, "cmdCancel"); });
+            ModalDriver chooser(QStringLiteral("TeamList"),
+                                [](QWidget* list) { Click(list, "cmdCancel"); });
             QVERIFY(!RunTrade(f.t.session(), f.league, f.players, 1, true, &teamScreen));
             QCOMPARE(chooser.count, 1);
         }
         // The team itself is refused and the list stays; Team B is taken.
         f.t.prompter.Expect(QStringLiteral("Please select a different team to trade with!"),
                             Answer::Ok, QStringLiteral("Fantasy Team Maintenance"));
-        WhenModal chooser(QStringLiteral("TeamList"), [&f](QWidget* dialog) {
+        ModalDriver chooser(QStringLiteral("TeamList"), [&f](QWidget* dialog) {
             auto* teams = Control<QListWidget>(dialog, QStringLiteral("lstTeams"));
             QVERIFY(teams);
             QCOMPARE(teams->count(), 4);
@@ -458,9 +433,9 @@ private Q_SLOTS:
             Click(dialog, "cmdOK");
             QVERIFY2(f.t.prompter.Done(), qPrintable(f.Failures()));
         });
-        WhenModal autoTrans(
+        ModalDriver autoTrans(
             QStringLiteral("AutoTrans"), [](QWidget* dialog) { Click(dialog, "cmdOK"); }, true);
-        WhenModal trade(QStringLiteral("Trade"), [](QWidget* screen) {
+        ModalDriver trade(QStringLiteral("Trade"), [](QWidget* screen) {
             Drag(screen, 1, {"0004"});
             Click(screen, "cmdOK");
         });

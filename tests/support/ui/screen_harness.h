@@ -2,8 +2,10 @@
 
 #include "support/test_session.h"
 
+#include <QApplication>
 #include <QObject>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +32,32 @@ T* Control(QObject* root, const QString& name) {
 
 // Types text into a control as a user would: focus, select all, keys.
 void TypeInto(QWidget* control, const QString& text);
+
+// Acts on the modal window named `name` once it is up; polls, since the
+// window opens inside another window's event loop. With `repeat` it acts on
+// every such window while it lives.
+class ModalDriver {
+public:
+    ModalDriver(const QString& name, std::function<void(QWidget*)> act, bool repeat = false) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this, name, act, repeat] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != name) {
+                return;
+            }
+            if (!repeat) {
+                timer_.stop();
+            }
+            ++count;
+            act(modal);
+        });
+        timer_.start();
+    }
+    int count = 0;
+
+private:
+    QTimer timer_;
+};
 
 } // namespace kvl::test
 
