@@ -438,6 +438,27 @@ private Q_SLOTS:
         QVERIFY2(f.t.prompter.Done(), qPrintable(f.t.prompter.Failures().join(u'\n')));
     }
 
+    void theReserveOrderIsSetThroughItsDialog() {
+        Fixture f;
+        auto screen = f.Open();
+        QVERIFY(screen);
+        const int dunn = SlotOf(*screen, 5);
+        screen->Tick(dunn, TeamScreen::ColReserve, true); // Crane 1, Dunn 2
+        ModalDriver order(QStringLiteral("ReserveOrder"), [](QWidget* dialog) {
+            auto* list = Control<QListWidget>(dialog, QStringLiteral("lstReserves"));
+            list->setCurrentRow(1);
+            QTest::keyClick(list, Qt::Key_1); // Dunn to the first place
+            Control<QPushButton>(dialog, QStringLiteral("cmdOK"))->click();
+        });
+        screen->ReserveOrderCommand();
+        QCOMPARE(order.count, 1);
+        QCOMPARE(screen->Roster()[std::size_t(dunn - 1)].Lineup1, QStringLiteral("1"));
+        QCOMPARE(screen->Roster()[2].Lineup1, QStringLiteral("2"));
+        QCOMPARE(Names(Control<QListWidget>(screen.get(), QStringLiteral("lstReserves"))),
+                 (QStringList{QStringLiteral("Dunn,Fitz"), QStringLiteral("Crane,Eli")}));
+        QVERIFY(screen->IsChanged());
+    }
+
     void aLeagueWithoutTeamsIsRefused() {
         Fixture f;
         f.Configure([](LeagueOptions& o) { o.NumberOfTeams = 0; });
