@@ -510,6 +510,41 @@ private Q_SLOTS:
         QVERIFY(t.errors.reports.isEmpty());
     }
 
+    void okKeepsWhatTheOpenPanelHoldsOrStaysWhenItIsRefused() {
+        TestSession t;
+        League league(t.session());
+        OpenLeague(t, league);
+        std::unique_ptr<TransactionScreen> screen = OpenScreen(t, league, 4);
+        QVERIFY(screen);
+        QWidget* s = screen.get();
+        AddTransaction(s, {QStringLiteral("Fee")}, QStringLiteral("4"), false);
+        Control<QPushButton>(s, QStringLiteral("cmdAdd"))->click();
+        TypeInto(Control(s, QStringLiteral("txtAmount")), QStringLiteral("100000"));
+        TypeInto(Control(s, QStringLiteral("txtDescription")), QStringLiteral("Too much"));
+        t.prompter.Expect(QString::fromLatin1(AmountOutOfRangeMessage), Answer::Ok,
+                          QStringLiteral("Edit Error"));
+        Control<QPushButton>(s, QStringLiteral("cmdOK"))->click();
+        QVERIFY(screen->isVisible());
+        QVERIFY(!QFile::exists(TransFilePath(league)));
+
+        TypeInto(Control(s, QStringLiteral("txtAmount")), QStringLiteral("6"));
+        Control<QPushButton>(s, QStringLiteral("cmdOK"))->click();
+        QVERIFY(screen->isHidden());
+        QCOMPARE(TransFileBytes(league), QByteArray(" 4 3    N    4.00  Fee\r\n"
+                                                    " 4 3    N    6.00  Too much\r\n"));
+        QVERIFY2(t.prompter.Done(), qPrintable(t.prompter.Failures().join(u'\n')));
+    }
+
+    void anUnreadableFileOpensNoScreen() {
+        TestSession t;
+        League league(t.session());
+        OpenLeague(t, league);
+        QVERIFY(QDir().mkpath(TransFilePath(league))); // a folder where the file belongs
+        QVERIFY(!TransactionScreen::Create(t.session(), league, 1));
+        QCOMPARE(t.errors.reports.size(), 1);
+        QCOMPARE(t.errors.reports[0].Module, QStringLiteral("TranEntry"));
+    }
+
     void closingWithChangesAsksToSaveThem_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closes");
