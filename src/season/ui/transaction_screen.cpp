@@ -122,6 +122,7 @@ TransactionScreen::TransactionScreen(Session& session, League& league, Transacti
 
     connect(teams_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!filling_ && index >= 0) {
+            CommitDeposit(); // the deposit typed for the team shown so far
             ShowTeam(teams_->itemData(index).toInt());
         }
     });
@@ -300,7 +301,7 @@ void TransactionScreen::ClosePanel() {
 }
 
 bool TransactionScreen::PanelOk() {
-    if (!panel_->isVisible()) {
+    if (panel_->isHidden()) {
         return true;
     }
     CTransaction entry = editing_;

@@ -441,8 +441,11 @@ private Q_SLOTS:
         QCOMPARE(Rows(s), QStringList{u"4|Y|7.25|Late lineup, week 4"_qs});
         QCOMPARE(Text(s, "lblUnpaid"), QStringLiteral("$0.00"));
 
-        // The other team's list and deposit.
+        // A deposit typed for this team stays with it; the other team's list
+        // and deposit are shown.
+        TypeInto(Control(s, QStringLiteral("txtDeposit")), QStringLiteral("3"));
         Control<QComboBox>(s, QStringLiteral("cmbTeams"))->setCurrentIndex(1);
+        QCOMPARE(screen->Book().Deposits[0], Dollars(3));
         QCOMPARE(screen->Team(), 2);
         QCOMPARE(Rows(s), QStringList{u"2|Y|1.00|Bears fee"_qs});
         QCOMPARE(Control<QLineEdit>(s, QStringLiteral("txtDeposit"))->text(),
