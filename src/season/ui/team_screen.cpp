@@ -409,7 +409,7 @@ bool TeamScreen::LoadTeam(int team) {
     }
     filling_ = false;
     ownerTab_->Load(team, &record_);
-    if (record_.TeamName.trimmed().startsWith(QStringLiteral("Team #"))) {
+    if (record_.TeamName.trimmed() == DefaultTeamName(team)) {
         tabs_->setCurrentIndex(0);
     }
     MarkChanged(false);
@@ -821,9 +821,11 @@ void TeamScreen::ClipboardCommand() {
         return;
     }
     const WeekRoster before = Roster();
-    ImportLineup(session_.Prompts(), session_.Settings.RequireLineupPassword, league_.Options,
-                 league_.Schedule, week_, submission, record_);
-    if (submission.Game != game_ && IsWeekDoubleHeader(league_.Options, league_.Schedule, week_)) {
+    const ImportOutcome outcome =
+        ImportLineup(session_.Prompts(), session_.Settings.RequireLineupPassword, league_.Options,
+                     league_.Schedule, week_, submission, record_);
+    if (outcome == ImportOutcome::Done && submission.Game != game_ &&
+        IsWeekDoubleHeader(league_.Options, league_.Schedule, week_)) {
         game_ = submission.Game == 2 ? 2 : 1;
     }
     if (Roster() != before) {
@@ -839,12 +841,19 @@ void TeamScreen::TransactionEntryCommand() {
     }
     // Modal, so automatic transactions cannot be appended behind its back.
     std::unique_ptr<TransactionScreen> screen(
-        TransactionScreen::Create(session_, league_, team_, nullptr));
+        TransactionScreen::Create(session_, league_, team_, this));
     if (!screen) {
         return;
     }
+    // A window of its own in this screen's place.
+    screen->setWindowFlag(Qt::Window);
+    screen->setGeometry(window()->geometry());
     screen->RunModally();
+    screen.reset();
     session_.MessageTitle = Title();
+    // Its OK writes every team's deposit into the team records: the record
+    // held here is read again so the next OK does not put the old one back.
+    LoadTeam(team_);
 }
 
 void TeamScreen::Tick(int slot, Column column, bool on) {
@@ -905,9 +914,13 @@ bool TeamScreen::DropOnList(LineupList list, int slot, int row) {
     case LineupList::Starters:
         done = SetLineupTick(session_.Prompts(), EditedRoster(), game_, slot, LineupTick::Start);
         break;
-    case LineupList::Reserves:
-        done = DropOnReserves(session_.Prompts(), EditedRoster(), game_, slot, row + 1);
+    case LineupList::Reserves: {
+        // A reserve moved down the list leaves a gap above the drop point.
+        const int at = int(ReserveOrder(Roster(), game_).indexOf(slot));
+        const int place = at >= 0 && at < row ? row : row + 1;
+        done = DropOnReserves(session_.Prompts(), EditedRoster(), game_, slot, place);
         break;
+    }
     }
     if (Roster() != before) {
         Edited();

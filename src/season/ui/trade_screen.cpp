@@ -106,7 +106,7 @@ protected:
         }
         // The move is the screen's; the source list is refilled from the
         // board, so the drag itself must not remove anything.
-        event->setDropAction(Qt::CopyAction);
+        event->setDropAction(Qt::IgnoreAction);
         event->accept();
         screen_->MovePlayers(drag->first, drag->second);
     }

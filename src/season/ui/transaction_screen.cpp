@@ -6,6 +6,7 @@
 #include "platform/numbers.h"
 #include "season/transactions.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -118,7 +119,9 @@ TransactionScreen::TransactionScreen(Session& session, League& league, Transacti
 
     BuildPanel();
     BuildTotals();
-    AddOkCancel([this] { return Save(); }, false);
+    ok_ = AddOkCancel([this] { return Save(); }, false);
+    // A deposit being typed can be saved at once: OK takes it first.
+    connect(deposit_, &QLineEdit::textEdited, ok_, [this] { ok_->setEnabled(true); });
 
     connect(teams_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!filling_ && index >= 0) {
@@ -264,6 +267,7 @@ bool TransactionScreen::CommitDeposit() {
     if (typed != current) {
         if (!SetPrepayDeposit(Prompts(), book_, team_, typed)) {
             deposit_->setText(FormatTransactionAmount(current));
+            ok_->setEnabled(IsChanged());
             return false;
         }
         MarkChanged();
@@ -356,6 +360,10 @@ bool TransactionScreen::Save() {
 void TransactionScreen::closeEvent(QCloseEvent* event) {
     if (!WasSaved()) {
         CommitDeposit(); // a deposit typed just before closing counts as a change
+        // So does an entry typed into the open panel but not yet taken.
+        if (panel_->isVisible() && !description_->toPlainText().trimmed().isEmpty()) {
+            MarkChanged();
+        }
     }
     if (!WasSaved() && IsChanged()) {
         Message question{QString::fromLatin1(SaveTransactionsQuestion),

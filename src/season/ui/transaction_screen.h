@@ -3,6 +3,7 @@
 #include "platform/ui/full_screen.h"
 #include "season/transactions.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -79,6 +80,7 @@ private:
     QLabel* weekLabel_;
     QCheckBox* paid_;
     QLineEdit* deposit_;
+    QAbstractButton* ok_ = nullptr;
     QLabel* teamPaid_;
     QLabel* teamUnpaid_;
     QLabel* prepayBalance_;

@@ -1,6 +1,7 @@
 #include "league/league.h"
 #include "league/league_lifecycle.h"
 #include "league/ui/league_dialogs.h"
+#include "support/league_fixture.h"
 #include "support/ui/screen_harness.h"
 
 #include <QDir>
@@ -14,10 +15,7 @@ namespace kvl::test {
 namespace {
 
 void OpenLeague(TestSession& t, League& league, int teams, int divisions, bool named) {
-    QDir(t.Folder()).mkdir(QStringLiteral("DATA001"));
-    QVERIFY(CreateTeamFile(t.Folder(), QStringLiteral("DATA001"), t.errors));
-    t.session().SelectedLeagueFolder = QStringLiteral("DATA001");
-    QVERIFY(league.OpenTeamFile());
+    QVERIFY(OpenFreshLeague(t, league));
     league.Options.LeagueName = QStringLiteral("Sunday League");
     league.Options.NumberOfTeams = int16_t(teams);
     league.Options.DivisionCount = int16_t(divisions);

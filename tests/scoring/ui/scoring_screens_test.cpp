@@ -1,6 +1,7 @@
 #include "league/league.h"
 #include "league/league_lifecycle.h"
 #include "scoring/ui/scoring_screens.h"
+#include "support/league_fixture.h"
 #include "support/ui/screen_harness.h"
 
 #include <QAbstractButton>
@@ -23,10 +24,7 @@ const QString kDiscard = QStringLiteral("Are you sure you wish to discard change
 // An open league named "Test League" with a fresh team file.
 struct Fixture {
     Fixture() {
-        QDir(t.Folder()).mkdir(QStringLiteral("DATA001"));
-        ok = CreateTeamFile(t.Folder(), QStringLiteral("DATA001"), t.errors);
-        t.session().SelectedLeagueFolder = QStringLiteral("DATA001");
-        ok = ok && league.OpenTeamFile();
+        ok = OpenFreshLeague(t, league);
         league.Options.LeagueName = QStringLiteral("Test League");
         ok = ok && league.WriteLeagueOptions();
         before = Stored();

@@ -1,6 +1,7 @@
 #include "league/league.h"
 #include "league/league_lifecycle.h"
 #include "season/ui/schedule_screen.h"
+#include "support/league_fixture.h"
 #include "support/ui/screen_harness.h"
 
 #include <QDir>
@@ -17,10 +18,7 @@ namespace {
 
 // An eight-team league with named teams, open, 14 regular weeks.
 void OpenLeague(TestSession& t, League& league) {
-    QDir(t.Folder()).mkdir(QStringLiteral("DATA001"));
-    QVERIFY(CreateTeamFile(t.Folder(), QStringLiteral("DATA001"), t.errors));
-    t.session().SelectedLeagueFolder = QStringLiteral("DATA001");
-    QVERIFY(league.OpenTeamFile());
+    QVERIFY(OpenFreshLeague(t, league));
     league.Options.LeagueName = QStringLiteral("Sunday League");
     league.Options.NumberOfTeams = 8;
     league.Options.RegularWeeks = 14;

@@ -2,6 +2,7 @@
 #include "league/league.h"
 #include "league/league_lifecycle.h"
 #include "season/ui/team_owner_tab.h"
+#include "support/league_fixture.h"
 #include "support/ui/screen_harness.h"
 
 #include <QCheckBox>
@@ -19,10 +20,7 @@ namespace {
 // double headers; week 2 has a second game.
 struct Fixture {
     Fixture() {
-        QDir(t.Folder()).mkdir(QStringLiteral("DATA001"));
-        ok = CreateTeamFile(t.Folder(), QStringLiteral("DATA001"), t.errors);
-        t.session().SelectedLeagueFolder = QStringLiteral("DATA001");
-        ok = ok && league.OpenTeamFile();
+        ok = OpenFreshLeague(t, league);
         for (int team = 1; ok && team <= 8; ++team) {
             TeamRecord record;
             ok = league.GetRecord(team, record);

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -457,6 +458,61 @@ private Q_SLOTS:
         QCOMPARE(Names(Control<QListWidget>(screen.get(), QStringLiteral("lstReserves"))),
                  (QStringList{QStringLiteral("Dunn,Fitz"), QStringLiteral("Crane,Eli")}));
         QVERIFY(screen->IsChanged());
+    }
+
+    void aReserveDraggedDownLandsWhereItWasDropped() {
+        Fixture f;
+        auto screen = f.Open();
+        QVERIFY(screen);
+        screen->Tick(SlotOf(*screen, 5), TeamScreen::ColReserve, true);
+        screen->Tick(SlotOf(*screen, 3), TeamScreen::ColReserve, true);
+        auto* reserves = Control<QListWidget>(screen.get(), QStringLiteral("lstReserves"));
+        QCOMPARE(Names(reserves),
+                 (QStringList{QStringLiteral("Crane,Eli"), QStringLiteral("Dunn,Fitz"),
+                              QStringLiteral("Baker,Dion")}));
+        // Crane dropped on Baker's row goes just above Baker.
+        QVERIFY(screen->DropOnList(TeamScreen::LineupList::Reserves, SlotOf(*screen, 4), 2));
+        QCOMPARE(Names(reserves),
+                 (QStringList{QStringLiteral("Dunn,Fitz"), QStringLiteral("Crane,Eli"),
+                              QStringLiteral("Baker,Dion")}));
+        // Dropped below the last row he goes to the end.
+        QVERIFY(screen->DropOnList(TeamScreen::LineupList::Reserves, SlotOf(*screen, 5), 3));
+        QCOMPARE(Names(reserves),
+                 (QStringList{QStringLiteral("Crane,Eli"), QStringLiteral("Baker,Dion"),
+                              QStringLiteral("Dunn,Fitz")}));
+    }
+
+    void aDepositEnteredMeanwhileSurvivesTheNextSave() {
+        Fixture f;
+        auto screen = f.Open();
+        QVERIFY(screen);
+        ModalDriver entry(QStringLiteral("TranEntry"), [](QWidget* window) {
+            TypeInto(Control<QWidget>(window, QStringLiteral("txtDeposit")),
+                     QStringLiteral("25.00"));
+            Control<QPushButton>(window, QStringLiteral("cmdOK"))->click();
+        });
+        screen->TransactionEntryCommand();
+        QCOMPARE(entry.count, 1);
+        QCOMPARE(f.Read(1).PrepayDeposit, int64_t(25 * 10000));
+        screen->Tick(SlotOf(*screen, 5), TeamScreen::ColStart, true);
+        QVERIFY(screen->Save());
+        QCOMPARE(f.Read(1).PrepayDeposit, int64_t(25 * 10000));
+        QCOMPARE(f.Read(1).Rosters[0][3].Lineup1, QStringLiteral("S"));
+    }
+
+    void aTeamStillUnnamedOpensOnTheOwnerTab() {
+        Fixture f;
+        const std::pair<QString, int> cases[] = {{DefaultTeamName(3), 0},
+                                                 {QStringLiteral("Team #3 Fans"), 1}};
+        for (const auto& [name, tab] : cases) {
+            TeamRecord record = f.Read(3);
+            record.TeamName = name;
+            QVERIFY(f.league.PutRecord(3, record));
+            auto screen = f.Open(3);
+            QVERIFY(screen);
+            QCOMPARE(Control<QTabWidget>(screen.get(), QStringLiteral("tabTeam"))->currentIndex(),
+                     tab);
+        }
     }
 
     void aLeagueWithoutTeamsIsRefused() {

@@ -5,6 +5,7 @@
 #include "nfl/player_record.h"
 #include "season/transactions.h"
 #include "season/ui/trade_screen.h"
+#include "support/league_fixture.h"
 #include "support/ui/screen_harness.h"
 
 #include <QApplication>
@@ -56,10 +57,7 @@ RosterSlot Slot(int key, const char* lineup1, const char* rollover1, const char*
 // player file. Week 2 holds other rosters that no trade may touch.
 struct Fixture {
     Fixture() {
-        QDir(t.Folder()).mkdir(QStringLiteral("DATA001"));
-        ok = CreateTeamFile(t.Folder(), QStringLiteral("DATA001"), t.errors);
-        t.session().SelectedLeagueFolder = QStringLiteral("DATA001");
-        ok = ok && league.OpenTeamFile();
+        ok = OpenFreshLeague(t, league);
         league.Options.LeagueName = QStringLiteral("Sunday League");
         league.Options.NumberOfTeams = 4;
         league.Options.CurrentWeek = kWeek;

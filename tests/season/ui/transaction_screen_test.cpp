@@ -3,6 +3,7 @@
 #include "season/transactions.h"
 #include "season/ui/auto_trans_dialog.h"
 #include "season/ui/transaction_screen.h"
+#include "support/league_fixture.h"
 #include "support/ui/screen_harness.h"
 
 #include <QApplication>
@@ -31,10 +32,7 @@ constexpr int64_t Dollars(int64_t d, int64_t cents = 0) {
 // A four-team league, open, in week 3 with a default transaction amount of
 // 5.00; team 2 ("Bears") has prepaid 20.00.
 void OpenLeague(TestSession& t, League& league) {
-    QDir(t.Folder()).mkdir(QStringLiteral("DATA001"));
-    QVERIFY(CreateTeamFile(t.Folder(), QStringLiteral("DATA001"), t.errors));
-    t.session().SelectedLeagueFolder = QStringLiteral("DATA001");
-    QVERIFY(league.OpenTeamFile());
+    QVERIFY(OpenFreshLeague(t, league));
     league.Options.LeagueName = QStringLiteral("Sunday League");
     league.Options.NumberOfTeams = 4;
     league.Options.CurrentWeek = 3;
@@ -552,14 +550,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("written");
-        QTest::newRow("yes saves") << int(Answer::Yes) << true << true;
-        QTest::newRow("no discards") << int(Answer::No) << true << false;
-        QTest::newRow("cancel stays") << int(Answer::Cancel) << false << false;
+        QTest::addColumn<bool>("leftInPanel");
+        QTest::newRow("yes saves") << int(Answer::Yes) << true << true << false;
+        QTest::newRow("no discards") << int(Answer::No) << true << false << false;
+        QTest::newRow("cancel stays") << int(Answer::Cancel) << false << false << false;
+        // An entry typed but not yet taken from the open panel counts too.
+        QTest::newRow("typed, yes saves") << int(Answer::Yes) << true << true << true;
+        QTest::newRow("typed, no discards") << int(Answer::No) << true << false << true;
     }
     void closingWithChangesAsksToSaveThem() {
         QFETCH(int, answer);
         QFETCH(bool, closes);
         QFETCH(bool, written);
+        QFETCH(bool, leftInPanel);
         TestSession t;
         League league(t.session());
         OpenLeague(t, league);
@@ -572,7 +575,14 @@ private Q_SLOTS:
         }
         std::unique_ptr<TransactionScreen> screen = OpenScreen(t, league, 1);
         QVERIFY(screen);
-        AddTransaction(screen.get(), {QStringLiteral("Fee")}, QStringLiteral("4"), false);
+        if (leftInPanel) {
+            Control<QPushButton>(screen.get(), QStringLiteral("cmdAdd"))->click();
+            TypeInto(Control(screen.get(), QStringLiteral("txtDescription")),
+                     QStringLiteral("Fee"));
+            TypeInto(Control(screen.get(), QStringLiteral("txtAmount")), QStringLiteral("4"));
+        } else {
+            AddTransaction(screen.get(), {QStringLiteral("Fee")}, QStringLiteral("4"), false);
+        }
         t.prompter.Expect(QString::fromLatin1(SaveTransactionsQuestion), Answer(answer),
                           QStringLiteral("Transaction Entry"));
         QTest::keyClick(screen.get(), Qt::Key_Escape);
