@@ -523,9 +523,14 @@ void TeamScreen::FillRoster() {
         const QString mark = byeNow    ? QStringLiteral("*")
                              : byeNext ? QStringLiteral("**")
                                        : QString();
-        roster_->setItem(row, ColBye,
-                         TextItem(mark + ByeWeekText(byes, code, o.StartWeekOffset).trimmed()));
         const int teamIndex = FindNflTeam(code);
+        // A team whose bye week is not set shows none.
+        const bool byeKnown =
+            teamIndex >= 0 && teamIndex < NflTeamCount && byes.Week[std::size_t(teamIndex)] > 0;
+        roster_->setItem(row, ColBye,
+                         TextItem(byeKnown
+                                      ? mark + ByeWeekText(byes, code, o.StartWeekOffset).trimmed()
+                                      : QString()));
         QString opponent;
         if (teamIndex >= 0) {
             opponent = NflOpponent(teamIndex, nflWeek).trimmed();

@@ -206,6 +206,26 @@ private Q_SLOTS:
         QVERIFY2(f.t.prompter.Done(), qPrintable(f.t.prompter.Failures().join(u'\n')));
     }
 
+    void theByeColumnMarksThisWeekAndNext() {
+        Fixture f;
+        ByeWeeks byes;
+        byes.Week[std::size_t(FindNflTeam(QStringLiteral("DAL")))] = 1;
+        byes.Week[std::size_t(FindNflTeam(QStringLiteral("PHI")))] = 2;
+        f.t.session().Settings.ByeWeek = ByeWeekSettingText(byes);
+        auto screen = f.Open();
+        QVERIFY(screen);
+        auto* roster = Control<QTableWidget>(screen.get(), QStringLiteral("grdRoster"));
+        const QString byeText[] = {QStringLiteral("*1-") + NflWeekLabel(1), QString(), QString(),
+                                   QStringLiteral("**2-") + NflWeekLabel(2)};
+        for (int row = 0; row < 4; ++row) {
+            QCOMPARE(roster->item(row, TeamScreen::ColBye)->text(), byeText[row]);
+        }
+        // Rows of players with a bye now or next week are shaded.
+        QVERIFY(roster->item(0, TeamScreen::ColName)->background() !=
+                roster->item(3, TeamScreen::ColName)->background());
+        QCOMPARE(roster->item(1, TeamScreen::ColName)->background(), QBrush());
+    }
+
     void anIllegalLineupIsAllowedOnlyWithinTheLimits() {
         Fixture f;
         f.Configure([](LeagueOptions& o) { o.AllowInvalidLineup = -1; });
