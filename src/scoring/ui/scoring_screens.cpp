@@ -134,32 +134,56 @@ void CombineStatsDialog::Refresh() {
 
 // ---------------------------------------------------------------------------
 
+QVBoxLayout*
+PlayerScoringScreen::PositionChoice(const QStringList& names,
+                                    std::function<void(ScoringRules&, int, int)> copy) {
+    positionNames_ = names;
+    copy_ = std::move(copy);
+    Options(
+        QStringLiteral("optPosition"), names, [this](int p) { position_ = p; }, &positions_);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        auto* box = new QCheckBox(names[i], this);
+        box->setObjectName(QStringLiteral("chkCopyTo%1").arg(i));
+        copyTo_.append(box);
+    }
+    auto* button = new QPushButton(QStringLiteral("Copy To"), this);
+    button->setObjectName(QStringLiteral("cmdCopyTo"));
+    SetHelpText(button, QStringLiteral("Copy the tables of the chosen position to the positions "
+                                       "checked."));
+    connect(button, &QPushButton::clicked, this, [this] {
+        CopyToTicked(copyTo_, position_, positionNames_,
+                     [this](int target) { copy_(rules_, position_, target); });
+    });
+    copyButton_ = button;
+    auto* copyLayout = Buttons(copyTo_);
+    copyLayout->addWidget(button);
+    auto* positionLayout = Buttons(positions_);
+    positionLayout->addWidget(Group(this, QString(), copyLayout));
+    return positionLayout;
+}
+
+void PlayerScoringScreen::ShowPositionChoice(bool specific) {
+    for (QRadioButton* b : positions_) {
+        b->setEnabled(specific);
+    }
+    for (QCheckBox* b : copyTo_) {
+        b->setEnabled(specific);
+    }
+    copyButton_->setEnabled(specific);
+    Choose(positions_, position_);
+}
+
+// ---------------------------------------------------------------------------
+
 OffensePlayerScoringScreen::OffensePlayerScoringScreen(Session& session, League& league,
                                                        bool newLeague)
-    : ScoringScreen(session, league, QStringLiteral("frmOffensePlayer"),
-                    QStringLiteral("Offensive Player Scoring ("), newLeague) {
+    : PlayerScoringScreen(session, league, QStringLiteral("frmOffensePlayer"),
+                          QStringLiteral("Offensive Player Scoring ("), newLeague) {
     QCheckBox* specific = FlagBox(
         QStringLiteral("chkPositionSpecific"), QStringLiteral("Use Position Specific Scoring"),
         [this] { return &rules_.OffensePositionSpecific; },
         QStringLiteral("Check to score each offensive position by its own tables."));
-    Options(
-        QStringLiteral("optPosition"), OffensePositionNames(), [this](int p) { position_ = p; },
-        &positions_);
-    for (int i = 0; i < 4; ++i) {
-        auto* box = new QCheckBox(OffensePositionNames()[i], this);
-        box->setObjectName(QStringLiteral("chkCopyTo%1").arg(i));
-        copyTo_.append(box);
-    }
-    auto* copy = new QPushButton(QStringLiteral("Copy To"), this);
-    copy->setObjectName(QStringLiteral("cmdCopyTo"));
-    SetHelpText(copy, QStringLiteral("Copy the tables of the chosen position to the positions "
-                                     "checked."));
-    connect(copy, &QPushButton::clicked, this, &OffensePlayerScoringScreen::CopyTo);
-    copyButton_ = copy;
-    auto* copyLayout = Buttons(copyTo_);
-    copyLayout->addWidget(copy);
-    auto* positionLayout = Buttons(positions_);
-    positionLayout->addWidget(Group(this, QString(), copyLayout));
+    QVBoxLayout* positionLayout = PositionChoice(OffensePositionNames(), CopyOffensePosition);
 
     Options(
         QStringLiteral("optTdType"),
@@ -288,15 +312,7 @@ int16_t* OffensePlayerScoringScreen::Performance(int k) {
 }
 
 void OffensePlayerScoringScreen::RefreshScreen() {
-    const bool specific = rules_.OffensePositionSpecific != 0;
-    for (QRadioButton* b : positions_) {
-        b->setEnabled(specific);
-    }
-    for (QCheckBox* b : copyTo_) {
-        b->setEnabled(specific);
-    }
-    copyButton_->setEnabled(specific);
-    Choose(positions_, position_);
+    ShowPositionChoice(rules_.OffensePositionSpecific != 0);
     Choose(tdTypes_, tdType_);
     const QStringList names = PerformanceCategoryNames(rules_);
     for (int i = 0; i < categories_.size(); ++i) {
@@ -326,11 +342,6 @@ void OffensePlayerScoringScreen::ShowFailure(const ScoringCheckFailure& failure)
     if (failure.Category >= 0) {
         category_ = failure.Category;
     }
-}
-
-void OffensePlayerScoringScreen::CopyTo() {
-    CopyToTicked(copyTo_, position_, OffensePositionNames(),
-                 [this](int target) { CopyOffensePosition(rules_, position_, target); });
 }
 
 void OffensePlayerScoringScreen::Combine() {
@@ -416,30 +427,13 @@ std::optional<ScoringCheckFailure> TeamOffenseScoringScreen::Check() const {
 
 DefensePlayerScoringScreen::DefensePlayerScoringScreen(Session& session, League& league,
                                                        bool newLeague)
-    : ScoringScreen(session, league, QStringLiteral("frmDefensePlayer"),
-                    QStringLiteral("Defensive Player Scoring ("), newLeague) {
+    : PlayerScoringScreen(session, league, QStringLiteral("frmDefensePlayer"),
+                          QStringLiteral("Defensive Player Scoring ("), newLeague) {
     QCheckBox* specific = FlagBox(
         QStringLiteral("chkPositionSpecific"), QStringLiteral("Use Position Specific Scoring"),
         [this] { return &rules_.DefensePositionSpecific; },
         QStringLiteral("Check to score each defensive position by its own tables."));
-    Options(
-        QStringLiteral("optPosition"), DefensePositionNames(), [this](int p) { position_ = p; },
-        &positions_);
-    for (int i = 0; i < 3; ++i) {
-        auto* box = new QCheckBox(DefensePositionNames()[i], this);
-        box->setObjectName(QStringLiteral("chkCopyTo%1").arg(i));
-        copyTo_.append(box);
-    }
-    auto* copy = new QPushButton(QStringLiteral("Copy To"), this);
-    copy->setObjectName(QStringLiteral("cmdCopyTo"));
-    SetHelpText(copy, QStringLiteral("Copy the tables of the chosen position to the positions "
-                                     "checked."));
-    connect(copy, &QPushButton::clicked, this, &DefensePlayerScoringScreen::CopyTo);
-    copyButton_ = copy;
-    auto* copyLayout = Buttons(copyTo_);
-    copyLayout->addWidget(copy);
-    auto* positionLayout = Buttons(positions_);
-    positionLayout->addWidget(Group(this, QString(), copyLayout));
+    QVBoxLayout* positionLayout = PositionChoice(DefensePositionNames(), CopyDefensePosition);
 
     // Screen order: safety, half sack, interception, fumble recovery, tackle,
     // assist, pass defended; each field is named by its statistic's index.
@@ -484,15 +478,7 @@ DefensePlayerScoringScreen::DefensePlayerScoringScreen(Session& session, League&
 }
 
 void DefensePlayerScoringScreen::RefreshScreen() {
-    const bool specific = rules_.DefensePositionSpecific != 0;
-    for (QRadioButton* b : positions_) {
-        b->setEnabled(specific);
-    }
-    for (QCheckBox* b : copyTo_) {
-        b->setEnabled(specific);
-    }
-    copyButton_->setEnabled(specific);
-    Choose(positions_, position_);
+    ShowPositionChoice(rules_.DefensePositionSpecific != 0);
     Choose(tdTypes_, tdType_);
 }
 
@@ -507,11 +493,6 @@ void DefensePlayerScoringScreen::ShowFailure(const ScoringCheckFailure& failure)
     if (failure.Type >= 0) {
         tdType_ = failure.Type;
     }
-}
-
-void DefensePlayerScoringScreen::CopyTo() {
-    CopyToTicked(copyTo_, position_, DefensePositionNames(),
-                 [this](int target) { CopyDefensePosition(rules_, position_, target); });
 }
 
 // ---------------------------------------------------------------------------

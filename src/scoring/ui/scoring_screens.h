@@ -7,6 +7,7 @@
 class QCheckBox;
 class QRadioButton;
 class QLabel;
+class QVBoxLayout;
 
 namespace kvl {
 
@@ -27,10 +28,35 @@ private:
     QCheckBox* requireBoth_;
 };
 
+// The two player screens: the position-specific flag, one option per
+// position and the Copy To group beside them.
+class PlayerScoringScreen : public ScoringScreen {
+    Q_OBJECT
+protected:
+    using ScoringScreen::ScoringScreen;
+
+    // The position options named optPosition0.., the Copy To ticks
+    // chkCopyTo0.. and cmdCopyTo; `copy` copies one position's tables to
+    // another.
+    QVBoxLayout* PositionChoice(const QStringList& names,
+                                std::function<void(ScoringRules&, int from, int to)> copy);
+    // The positions can be chosen only with position-specific scoring.
+    void ShowPositionChoice(bool specific);
+
+    int position_ = 0;
+
+private:
+    QStringList positionNames_;
+    std::function<void(ScoringRules&, int, int)> copy_;
+    QList<QRadioButton*> positions_;
+    QList<QCheckBox*> copyTo_;
+    QWidget* copyButton_ = nullptr;
+};
+
 // The screens are opened over the main window with OpenOver; with
 // `newLeague` they belong to the guided set-up and are run modally by
 // RunNewLeague, OK enabled at once.
-class OffensePlayerScoringScreen : public ScoringScreen {
+class OffensePlayerScoringScreen : public PlayerScoringScreen {
     Q_OBJECT
 public:
     OffensePlayerScoringScreen(Session& session, League& league, bool newLeague = false);
@@ -47,15 +73,10 @@ private:
     int Slot() const { return OffenseSlotInUse(rules_, position_); }
     int TdSlotInUse() const { return Slot() == 4 ? int(TdAllOffense) : Slot(); }
     int16_t* Performance(int k);
-    void CopyTo();
     void Combine();
 
-    int position_ = 0;
     int tdType_ = 0;
     int category_ = 0;
-    QList<QRadioButton*> positions_;
-    QList<QCheckBox*> copyTo_;
-    QWidget* copyButton_ = nullptr;
     QList<QRadioButton*> tdTypes_;
     QList<QRadioButton*> categories_;
     QList<QRadioButton*> bonusMethods_;
@@ -76,7 +97,7 @@ protected:
     std::optional<ScoringCheckFailure> Check() const override;
 };
 
-class DefensePlayerScoringScreen : public ScoringScreen {
+class DefensePlayerScoringScreen : public PlayerScoringScreen {
     Q_OBJECT
 public:
     DefensePlayerScoringScreen(Session& session, League& league, bool newLeague = false);
@@ -91,13 +112,8 @@ protected:
 
 private:
     int Slot() const { return DefenseSlotInUse(rules_, position_); }
-    void CopyTo();
 
-    int position_ = 0;
     int tdType_ = 0;
-    QList<QRadioButton*> positions_;
-    QList<QCheckBox*> copyTo_;
-    QWidget* copyButton_ = nullptr;
     QList<QRadioButton*> tdTypes_;
 };
 
