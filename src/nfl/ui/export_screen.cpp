@@ -29,9 +29,7 @@ QString Caption(ExportScreen::Mode mode) {
 
 ExportScreen::ExportScreen(Session& session, PlayerFile& players, Mode mode, int startWeek,
                            QWidget* parent)
-    : FullScreen(
-          ScreenContextOf(session),
-          QStringLiteral("Export"), Caption(mode), parent),
+    : FullScreen(ScreenContextOf(session), QStringLiteral("Export"), Caption(mode), parent),
       session_(session), players_(players), mode_(mode),
       week_(new QScrollBar(Qt::Horizontal, this)), weekLabel_(new QLabel(this)),
       progress_(new QProgressBar(this)) {
