@@ -134,9 +134,7 @@ void LevelTableWidget::PointsEdited(int level) {
 
 ScoringScreen::ScoringScreen(Session& session, League& league, const QString& objectName,
                              const QString& captionStart, bool newLeague)
-    : FullScreen(
-          ScreenContextOf(session),
-          objectName, Caption(captionStart, league)),
+    : FullScreen(ScreenContextOf(session), objectName, Caption(captionStart, league)),
       session_(session), league_(league), rules_(league.Options.Scoring), newLeague_(newLeague) {}
 
 void ScoringScreen::Finish() {
@@ -171,6 +169,33 @@ void ScoringScreen::CopyToTicked(const QList<QCheckBox*>& ticks, int from, const
         ticks[target]->setChecked(false);
     }
     Refresh();
+}
+
+QVBoxLayout* ScoringScreen::TdDistanceChoice(const QStringList& captions, int firstType,
+                                             std::function<int()> slot) {
+    firstTdType_ = firstType;
+    tdType_ = firstType;
+    Options(
+        QStringLiteral("optTdType"), captions, [this](int t) { tdType_ = firstTdType_ + t; },
+        &tdTypes_);
+    auto* layout = new QVBoxLayout;
+    for (QRadioButton* option : tdTypes_) {
+        layout->addWidget(option);
+    }
+    layout->addWidget(Table(
+        QStringLiteral("Td"), QString(),
+        [this, slot = std::move(slot)] {
+            return LevelTableRef{LevelTableSource::TdDistance, tdType_, slot()};
+        },
+        LevelTableKind::Distance));
+    return layout;
+}
+
+void ScoringScreen::ShowTdType() {
+    const int index = tdType_ - firstTdType_;
+    if (index >= 0 && index < tdTypes_.size()) {
+        tdTypes_[index]->setChecked(true);
+    }
 }
 
 void ScoringScreen::Refresh() {

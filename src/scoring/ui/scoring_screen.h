@@ -17,6 +17,7 @@ class QCheckBox;
 class QGridLayout;
 class QLineEdit;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace kvl {
 
@@ -93,6 +94,13 @@ protected:
     LevelTableWidget* Table(const QString& prefix, const QString& caption,
                             std::function<LevelTableRef()> table, LevelTableKind kind,
                             OpenTableRefusal refusal = OpenTableRefusal::Range);
+    // The touchdown-distance choice: options optTdType0.. for the types
+    // `firstType`.., and the distance table of the chosen type for the table
+    // slot `slot` gives.
+    QVBoxLayout* TdDistanceChoice(const QStringList& captions, int firstType,
+                                  std::function<int()> slot);
+    // Checks the option of the chosen touchdown type.
+    void ShowTdType();
     void Changed();
     QString Title() const { return windowTitle(); }
     // Copy To: `copy` runs for every ticked position other than `from`, each
@@ -105,9 +113,14 @@ protected:
     Session& session_;
     League& league_;
     ScoringRules rules_;
+    // The touchdown type whose distance table is shown.
+    int tdType_ = 0;
 
 private:
     void Ok();
+
+    int firstTdType_ = 0;
+    QList<QRadioButton*> tdTypes_;
 
     struct Binding {
         QLineEdit* Field;

@@ -185,19 +185,10 @@ OffensePlayerScoringScreen::OffensePlayerScoringScreen(Session& session, League&
         QStringLiteral("Check to score each offensive position by its own tables."));
     QVBoxLayout* positionLayout = PositionChoice(OffensePositionNames(), CopyOffensePosition);
 
-    Options(
-        QStringLiteral("optTdType"),
-        {QStringLiteral("Pass"), QStringLiteral("Rush"), QStringLiteral("Catch"),
-         QStringLiteral("Punt Return"), QStringLiteral("Kickoff Return")},
-        [this](int t) { tdType_ = t; }, &tdTypes_);
-    LevelTableWidget* td = Table(
-        QStringLiteral("Td"), QString(),
-        [this] {
-            return LevelTableRef{LevelTableSource::TdDistance, tdType_, TdSlotInUse()};
-        },
-        LevelTableKind::Distance);
-    auto* tdLayout = Buttons(tdTypes_);
-    tdLayout->addWidget(td);
+    QVBoxLayout* tdLayout =
+        TdDistanceChoice({QStringLiteral("Pass"), QStringLiteral("Rush"), QStringLiteral("Catch"),
+                          QStringLiteral("Punt Return"), QStringLiteral("Kickoff Return")},
+                         0, [this] { return TdSlotInUse(); });
 
     auto* twoPoint = new QFormLayout;
     const QStringList kinds{QStringLiteral("Pass"), QStringLiteral("Rush"),
@@ -313,7 +304,7 @@ int16_t* OffensePlayerScoringScreen::Performance(int k) {
 
 void OffensePlayerScoringScreen::RefreshScreen() {
     ShowPositionChoice(rules_.OffensePositionSpecific != 0);
-    Choose(tdTypes_, tdType_);
+    ShowTdType();
     const QStringList names = PerformanceCategoryNames(rules_);
     for (int i = 0; i < categories_.size(); ++i) {
         categories_[i]->setText(QString(names[i]).replace(u'&', QStringLiteral("&&")));
@@ -451,19 +442,11 @@ DefensePlayerScoringScreen::DefensePlayerScoringScreen(Session& session, League&
                                },
                                Help(kPointsHelp)));
     }
-    Options(
-        QStringLiteral("optTdType"),
-        {QStringLiteral("Interception"), QStringLiteral("Fumble Recovery"),
-         QStringLiteral("Blocked Kick"), QStringLiteral("Punt Return"),
-         QStringLiteral("Kickoff Return")},
-        [this](int t) { tdType_ = t; }, &tdTypes_);
-    auto* tdLayout = Buttons(tdTypes_);
-    tdLayout->addWidget(Table(
-        QStringLiteral("Td"), QString(),
-        [this] {
-            return LevelTableRef{LevelTableSource::TdDistance, tdType_, DefenseTdSlot(Slot())};
-        },
-        LevelTableKind::Distance));
+    QVBoxLayout* tdLayout =
+        TdDistanceChoice({QStringLiteral("Interception"), QStringLiteral("Fumble Recovery"),
+                          QStringLiteral("Blocked Kick"), QStringLiteral("Punt Return"),
+                          QStringLiteral("Kickoff Return")},
+                         0, [this] { return DefenseTdSlot(Slot()); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(specific);
@@ -479,7 +462,7 @@ DefensePlayerScoringScreen::DefensePlayerScoringScreen(Session& session, League&
 
 void DefensePlayerScoringScreen::RefreshScreen() {
     ShowPositionChoice(rules_.DefensePositionSpecific != 0);
-    Choose(tdTypes_, tdType_);
+    ShowTdType();
 }
 
 std::optional<ScoringCheckFailure> DefensePlayerScoringScreen::Check() const {
@@ -570,19 +553,11 @@ TeamDefenseScoringScreen::TeamDefenseScoringScreen(Session& session, League& lea
         ++row;
     }
 
-    Options(
-        QStringLiteral("optTdType"),
-        {QStringLiteral("Interception"), QStringLiteral("Fumble Return"),
-         QStringLiteral("Blocked Punt"), QStringLiteral("Punt Return"),
-         QStringLiteral("Kickoff Return")},
-        [this](int t) { tdType_ = t; }, &tdTypes_);
-    auto* tdLayout = Buttons(tdTypes_);
-    tdLayout->addWidget(Table(
-        QStringLiteral("Td"), QString(),
-        [this] {
-            return LevelTableRef{LevelTableSource::TdDistance, tdType_, TdTeamDefense};
-        },
-        LevelTableKind::Distance));
+    QVBoxLayout* tdLayout =
+        TdDistanceChoice({QStringLiteral("Interception"), QStringLiteral("Fumble Return"),
+                          QStringLiteral("Blocked Punt"), QStringLiteral("Punt Return"),
+                          QStringLiteral("Kickoff Return")},
+                         0, [] { return int(TdTeamDefense); });
     auto* twoPoint = new QFormLayout;
     for (int kind = 1; kind < 3; ++kind) {
         twoPoint->addRow(kind == 1 ? QStringLiteral("Rush") : QStringLiteral("Catch"),
@@ -629,7 +604,7 @@ void TeamDefenseScoringScreen::RefreshScreen() {
     Choose(methods_, custom ? 0 : 1);
     SetAllEnabled(customControls_, custom);
     SetAllEnabled(incrementalControls_, !custom);
-    Choose(tdTypes_, tdType_);
+    ShowTdType();
 }
 
 std::optional<ScoringCheckFailure> TeamDefenseScoringScreen::Check() const {
@@ -707,18 +682,11 @@ SpecialTeamsScoringScreen::SpecialTeamsScoringScreen(Session& session, League& l
     incremental->addWidget(new QLabel(QStringLiteral("yards made"), this), 1, 4);
     incrementalControls_ = {allowedPoints, allowedYards, madePoints, madeYards};
 
-    Options(
-        QStringLiteral("optTdType"),
-        {QStringLiteral("Blocked Punt"), QStringLiteral("Punt Return"),
-         QStringLiteral("Kickoff Return")},
-        [this](int t) { tdType_ = t + 2; }, &tdTypes_);
-    auto* tdLayout = Buttons(tdTypes_);
-    tdLayout->addWidget(Table(
-        QStringLiteral("Td"), QString(),
-        [this] {
-            return LevelTableRef{LevelTableSource::TdDistance, tdType_, TdSpecialTeams};
-        },
-        LevelTableKind::Distance));
+    // Blocked punt, punt return and kickoff return are types 2-4.
+    QVBoxLayout* tdLayout =
+        TdDistanceChoice({QStringLiteral("Blocked Punt"), QStringLiteral("Punt Return"),
+                          QStringLiteral("Kickoff Return")},
+                         2, [] { return int(TdSpecialTeams); });
     auto* other = new QFormLayout;
     for (int kind = 1; kind < 3; ++kind) {
         other->addRow(kind == 1 ? QStringLiteral("2 Point Rush") : QStringLiteral("2 Point Catch"),
@@ -759,7 +727,7 @@ void SpecialTeamsScoringScreen::RefreshScreen() {
     Choose(methods_, custom ? 0 : 1);
     SetAllEnabled(customControls_, custom);
     SetAllEnabled(incrementalControls_, !custom);
-    Choose(tdTypes_, tdType_ - 2);
+    ShowTdType();
 }
 
 std::optional<ScoringCheckFailure> SpecialTeamsScoringScreen::Check() const {

@@ -75,9 +75,7 @@ private:
     int16_t* Performance(int k);
     void Combine();
 
-    int tdType_ = 0;
     int category_ = 0;
-    QList<QRadioButton*> tdTypes_;
     QList<QRadioButton*> categories_;
     QList<QRadioButton*> bonusMethods_;
     QList<QWidget*> regularControls_;
@@ -112,9 +110,6 @@ protected:
 
 private:
     int Slot() const { return DefenseSlotInUse(rules_, position_); }
-
-    int tdType_ = 0;
-    QList<QRadioButton*> tdTypes_;
 };
 
 class TeamDefenseScoringScreen : public ScoringScreen {
@@ -131,8 +126,6 @@ protected:
     void ShowFailure(const ScoringCheckFailure& failure) override;
 
 private:
-    int tdType_ = 0;
-    QList<QRadioButton*> tdTypes_;
     QList<QRadioButton*> methods_;
     QList<QWidget*> customControls_;
     QList<QWidget*> incrementalControls_;
@@ -152,8 +145,6 @@ protected:
     void ShowFailure(const ScoringCheckFailure& failure) override;
 
 private:
-    int tdType_ = 2; // blocked punt, punt return, kickoff return: types 2-4
-    QList<QRadioButton*> tdTypes_;
     QList<QRadioButton*> methods_;
     QList<QWidget*> customControls_;
     QList<QWidget*> incrementalControls_;
