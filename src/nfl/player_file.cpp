@@ -52,6 +52,11 @@ const QString& PlayerIndexEntry::Column(int column) const {
     }
 }
 
+QString PlayerReadErrorText(int status) {
+    return QStringLiteral("Error retrieving NFL player information.  Code =") +
+           Str(int64_t(status));
+}
+
 PlayerIndexEntry MakeIndexEntry(const PlayerRecord& record, int recordNumber) {
     return {record.RecordKey, record.PlayerId, record.PlayerName,
             record.NflTeam,   record.Position, recordNumber};

@@ -133,6 +133,10 @@ private:
     int current_ = -1;
 };
 
+// What a failed read of a player says: "Error retrieving NFL player
+// information.  Code =" and the status.
+QString PlayerReadErrorText(int status);
+
 PlayerIndexEntry MakeIndexEntry(const PlayerRecord& record, int recordNumber);
 // A key is blank when it holds only blanks (or the zero bytes of a file
 // extended past its end).

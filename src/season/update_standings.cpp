@@ -126,10 +126,8 @@ std::vector<SheetPlayer> ReadTeamSheet(Session& session, PlayerFile& players,
             continue;
         }
         if (status != StatusDone) {
-            session.Prompts().Show(
-                QStringLiteral("Error retrieving NFL player information.  Code =") +
-                    Str(int64_t(status)),
-                session.MessageTitle, MessageIcon::Error);
+            session.Prompts().Show(PlayerReadErrorText(status), session.MessageTitle,
+                                   MessageIcon::Error);
             continue;
         }
         SheetPlayer p;

@@ -184,15 +184,19 @@ void FullScreen::CloseSaved() {
     close();
 }
 
+bool FullScreen::ConfirmDiscard() {
+    const Message question{QStringLiteral("Are you sure you wish to discard changes?"),
+                           context_.MessageTitle ? *context_.MessageTitle : windowTitle(),
+                           MessageIcon::Question,
+                           MessageButtons::YesNo,
+                           Answer::No,
+                           {}};
+    return Prompts().Ask(question) == Answer::Yes;
+}
+
 void FullScreen::closeEvent(QCloseEvent* event) {
     if (!saved_ && changed_) {
-        Message question{QStringLiteral("Are you sure you wish to discard changes?"),
-                         context_.MessageTitle ? *context_.MessageTitle : windowTitle(),
-                         MessageIcon::Question,
-                         MessageButtons::YesNo,
-                         Answer::No,
-                         {}};
-        if (Prompts().Ask(question) != Answer::Yes) {
+        if (!ConfirmDiscard()) {
             event->ignore();
             return;
         }

@@ -62,6 +62,8 @@ public:
     void ApplyListAppearance(QAbstractItemView* list, double fontSize = 0) const;
 
     void MarkChanged(bool changed = true);
+    // Asks whether the unsaved changes may be dropped; true for Yes.
+    bool ConfirmDiscard();
     bool IsChanged() const { return changed_; }
 
     // Takes the main window's state, position and size, hides and disables

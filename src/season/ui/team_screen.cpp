@@ -396,13 +396,13 @@ bool TeamScreen::LoadTeam(int team) {
         if (status != StatusDone) {
             session_.Prompts().Show(
                 QStringLiteral("The complete roster for this team could not be displayed.\n") +
-                    QStringLiteral("Error retrieving NFL player information.  Code =") +
-                    Str(int64_t(status)),
+                    PlayerReadErrorText(status),
                 Title(), MessageIcon::Error);
             break;
         }
         slotPlayers_[std::size_t(s - 1)] = players_.Buffer;
     }
+    ScoreSlots();
     filling_ = true;
     if (QAction* action = teamActions_[std::size_t(team - 1)]) {
         action->setChecked(true);
@@ -469,13 +469,7 @@ void TeamScreen::Refresh() {
     const bool cap = league_.Options.UseSalaryCap != 0;
     salaryLine_->setVisible(cap);
     if (cap) {
-        int64_t total = 0;
-        for (int s = 1; s <= RosterSlots; ++s) {
-            if (!Roster()[std::size_t(s - 1)].IsEmpty() && slotPlayers_[std::size_t(s - 1)]) {
-                total += slotPlayers_[std::size_t(s - 1)]->Salary;
-            }
-        }
-        salaryLine_->setText(SalaryCapLine(league_.Options, total));
+        salaryLine_->setText(SalaryCapLine(league_.Options, SalaryTotal()));
     }
 }
 
@@ -493,10 +487,6 @@ void TeamScreen::FillRoster() {
     const QList<int> order = RosterDisplayOrder(o, rows);
     const ByeWeeks byes = ReadByeWeekSetting(session_.Settings.ByeWeek);
     const int nflWeek = NflWeekOfLeagueWeek(week_, o.StartWeekOffset);
-    std::unique_ptr<PointsCalculator> calculator;
-    if (players_.IsOpen()) {
-        calculator = std::make_unique<PointsCalculator>(players_, o, session_.Settings);
-    }
     roster_->clearContents();
     roster_->setRowCount(int(order.size()));
     for (int row = 0; row < order.size(); ++row) {
@@ -539,20 +529,7 @@ void TeamScreen::FillRoster() {
             }
         }
         roster_->setItem(row, ColOpponent, TextItem(opponent));
-        QString points;
-        if (calculator) {
-            int extra = 0;
-            for (int w = 1; w <= week_; ++w) {
-                for (const RosterSlot& past : record_.Rosters[std::size_t(w - 1)]) {
-                    if (!past.IsEmpty() &&
-                        past.RecordKey.trimmed().toInt() == slot.RecordKey.trimmed().toInt()) {
-                        extra += past.ExtraPoints;
-                    }
-                }
-            }
-            calculator->CalculateFantasyPoints(player, 1, week_, points, QString::number(extra));
-        }
-        roster_->setItem(row, ColPoints, TextItem(points.trimmed()));
+        roster_->setItem(row, ColPoints, TextItem(slotPoints_[std::size_t(s - 1)]));
         roster_->setItem(row, ColSalary, TextItem(FormatSalaryEntry(player.Salary)));
         if (byeNow || byeNext) {
             const QColor shade = byeNow ? QColor(255, 200, 200) : QColor(255, 245, 190);
@@ -651,16 +628,8 @@ bool TeamScreen::ShowTeam(int team) {
     if (team == team_) {
         return true;
     }
-    if (IsChanged()) {
-        const Message question{QStringLiteral("Are you sure you wish to discard changes?"),
-                               session_.MessageTitle,
-                               MessageIcon::Question,
-                               MessageButtons::YesNo,
-                               Answer::No,
-                               {}};
-        if (session_.Prompts().Ask(question) != Answer::Yes) {
-            return false;
-        }
+    if (IsChanged() && !ConfirmDiscard()) {
+        return false;
     }
     return LoadTeam(team);
 }
@@ -720,12 +689,8 @@ void TeamScreen::AddCommand() {
         return;
     }
     (*rosters)[std::size_t(team_ - 1)] = Roster();
-    int64_t salaries = 0;
-    for (const auto& player : slotPlayers_) {
-        salaries += player ? player->Salary : 0;
-    }
     AddPlayersDialog dialog(session_, league_, players_, this);
-    if (!dialog.Open(team_, *rosters, salaries) || dialog.exec() != QDialog::Accepted) {
+    if (!dialog.Open(team_, *rosters, SalaryTotal()) || dialog.exec() != QDialog::Accepted) {
         return;
     }
     AddPlayers(dialog.TickedRecords());
@@ -734,14 +699,14 @@ void TeamScreen::AddCommand() {
 void TeamScreen::AddPlayers(const QList<int>& records) {
     bool added = false;
     for (int record : records) {
+        // The new player takes the first empty slot.
+        const auto free = std::find_if(EditedRoster().begin(), EditedRoster().end(),
+                                       [](const RosterSlot& s) { return s.IsEmpty(); });
+        const std::size_t slot = std::size_t(free - EditedRoster().begin());
         if (!AddNewPlayer(league_.Options, EditedRoster(), record)) {
             // The panel never lets more through than the roster holds.
             break;
         }
-        const auto free =
-            std::find_if(EditedRoster().begin(), EditedRoster().end(),
-                         [&](const RosterSlot& s) { return s.RecordKey == RecordKeyText(record); });
-        const std::size_t slot = std::size_t(free - EditedRoster().begin());
         slotPlayers_[slot] = players_.ReadRecordAt(record);
         if (slotPlayers_[slot]) {
             changes_.NoteAdded(slotPlayers_[slot]->PlayerName.trimmed());
@@ -749,7 +714,44 @@ void TeamScreen::AddPlayers(const QList<int>& records) {
         added = true;
     }
     if (added) {
+        ScoreSlots();
         Edited();
+    }
+}
+
+int64_t TeamScreen::SalaryTotal() const {
+    int64_t total = 0;
+    for (const auto& player : slotPlayers_) {
+        total += player ? player->Salary : 0;
+    }
+    return total;
+}
+
+void TeamScreen::ScoreSlots() {
+    slotPoints_ = {};
+    if (!players_.IsOpen()) {
+        return;
+    }
+    PointsCalculator calculator(players_, league_.Options, session_.Settings);
+    for (int s = 1; s <= RosterSlots; ++s) {
+        const auto& player = slotPlayers_[std::size_t(s - 1)];
+        if (!player) {
+            continue;
+        }
+        // The slot's extra points of every week so far count with the
+        // player's points.
+        const int key = Roster()[std::size_t(s - 1)].RecordKey.trimmed().toInt();
+        int extra = 0;
+        for (int w = 1; w <= week_; ++w) {
+            for (const RosterSlot& past : record_.Rosters[std::size_t(w - 1)]) {
+                if (!past.IsEmpty() && past.RecordKey.trimmed().toInt() == key) {
+                    extra += past.ExtraPoints;
+                }
+            }
+        }
+        QString points;
+        calculator.CalculateFantasyPoints(*player, 1, week_, points, QString::number(extra));
+        slotPoints_[std::size_t(s - 1)] = points.trimmed();
     }
 }
 

@@ -114,6 +114,9 @@ private:
     QString PlayerName(int slot) const;
     std::optional<PlayerRecord> PlayerOf(int slot) const;
     bool SaveFirst(const QString& question);
+    int64_t SalaryTotal() const;
+    // The year-to-date points of every rostered player.
+    void ScoreSlots();
     WeekRoster& EditedRoster();
 
     Session& session_;
@@ -129,6 +132,7 @@ private:
     RosterChanges changes_;
     // The players of the roster's slots, read when the team is shown.
     std::array<std::optional<PlayerRecord>, RosterSlots> slotPlayers_;
+    std::array<QString, RosterSlots> slotPoints_;
     std::array<LineupState, MaxTeams> states_{};
 
     QToolBar* toolbar_;
