@@ -2,12 +2,12 @@
 // scored and again for every report, so scoring a whole player file for a
 // whole season must stay far below anything a user could notice.
 
-#include "app/session.h"
 #include "bench_doubles.h"
 #include "league/league_options.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "platform/services.h"
+#include "program/session.h"
 #include "scoring/points_calculator.h"
 
 #include <QFile>

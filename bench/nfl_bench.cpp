@@ -1,13 +1,13 @@
 // Loading and refreshing a full master roster and rebuilding the player index
 // of a full NFLROSTR.DAT must feel instant.
 
-#include "app/session.h"
 #include "bench_doubles.h"
 #include "nfl/master_roster.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "platform/services.h"
 #include "platform/text_codec.h"
+#include "program/session.h"
 
 #include <QFile>
 #include <QTemporaryDir>

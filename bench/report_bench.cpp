@@ -1,7 +1,7 @@
 // A 40-page table report laid out and written to PDF, as a long weekly
 // report would be.
-#include "platform/report_paginator.h"
-#include "platform/report_painter.h"
+#include "platform/report/paginator.h"
+#include "platform/report/painter.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

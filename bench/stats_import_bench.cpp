@@ -1,12 +1,12 @@
 // Importing one full week of statistics must take well under a second.
 
-#include "app/session.h"
 #include "bench_doubles.h"
 #include "nfl/master_roster.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "platform/services.h"
 #include "platform/text_codec.h"
+#include "program/session.h"
 #include "scoring/stats_import.h"
 
 #include <QFile>

@@ -1,7 +1,6 @@
 // Closing a 16-team week must take well under 100 ms; a whole season of
 // imports and updates is measured alongside it.
 
-#include "app/session.h"
 #include "bench_doubles.h"
 #include "league/league.h"
 #include "league/league_lifecycle.h"
@@ -10,6 +9,7 @@
 #include "nfl/player_file.h"
 #include "platform/services.h"
 #include "platform/text_codec.h"
+#include "program/session.h"
 #include "scoring/stats_import.h"
 #include "season/update_standings.h"
 

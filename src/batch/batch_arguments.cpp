@@ -1,8 +1,8 @@
 #include "batch/batch_arguments.h"
 
-#include "app/program_settings.h"
 #include "league/league.h"
 #include "nfl/player_file.h"
+#include "program/program_settings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/session.h"
 #include "platform/progress.h"
+#include "program/session.h"
 
 #include <QJsonValue>
 #include <QString>

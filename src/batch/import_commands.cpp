@@ -1,8 +1,8 @@
-#include "app/program_settings.h"
 #include "batch/batch_command.h"
 #include "league/league.h"
 #include "league/league_lifecycle.h"
 #include "nfl/player_file.h"
+#include "program/program_settings.h"
 #include "scoring/stats_import.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "app/program_settings.h"
 #include "batch/batch_command.h"
 #include "nfl/master_roster.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
+#include "program/program_settings.h"
 
 #include <QFile>
 #include <QJsonArray>

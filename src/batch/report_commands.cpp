@@ -1,6 +1,6 @@
 #include "batch/batch_command.h"
 
-#include "platform/report_sample.h"
+#include "platform/report/sample.h"
 
 #include <QDir>
 #include <QFileInfo>

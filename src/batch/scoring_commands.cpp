@@ -1,7 +1,7 @@
-#include "app/program_settings.h"
 #include "batch/batch_command.h"
 #include "league/league.h"
 #include "nfl/player_file.h"
+#include "program/program_settings.h"
 #include "scoring/points_calculator.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/session.h"
 #include "league/league_options.h"
 #include "league/schedule_draft.h"
 #include "league/team_record.h"
 #include "platform/file_store.h"
+#include "program/session.h"
 
 #include <QString>
 #include <QStringList>

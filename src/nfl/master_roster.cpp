@@ -1,11 +1,11 @@
 #include "nfl/master_roster.h"
 
-#include "app/session.h"
 #include "nfl/nfl_tables.h"
 #include "platform/error_report.h"
 #include "platform/file_store.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
+#include "program/session.h"
 
 #include <QDateTime>
 #include <QDir>

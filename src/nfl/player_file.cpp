@@ -1,9 +1,9 @@
 #include "nfl/player_file.h"
 
-#include "app/session.h"
 #include "nfl/nfl_tables.h"
 #include "platform/error_report.h"
 #include "platform/numbers.h"
+#include "program/session.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report_paginator.h"
+#include "platform/report/paginator.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 
 #include "league/league.h"
 #include "platform/file_store.h"
-#include "platform/report_html_writer.h"
-#include "platform/report_painter.h"
-#include "platform/report_vsd_file.h"
+#include "platform/report/html_writer.h"
+#include "platform/report/painter.h"
+#include "platform/report/vsd_file.h"
 #include "platform/text_codec.h"
 #include "reports/report_html_reader.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/session.h"
-#include "platform/report_paginator.h"
+#include "platform/report/paginator.h"
+#include "program/session.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "scoring/points_calculator.h"
 
-#include "app/program_settings.h"
 #include "nfl/player_file.h"
+#include "program/program_settings.h"
 
 namespace kvl {
 

@@ -1,7 +1,5 @@
 #include "scoring/stats_import.h"
 
-#include "app/program_settings.h"
-#include "app/session.h"
 #include "league/league.h"
 #include "league/team_rosters.h"
 #include "nfl/nfl_tables.h"
@@ -10,6 +8,8 @@
 #include "platform/file_store.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
+#include "program/program_settings.h"
+#include "program/session.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "season/league_schedule.h"
 
-#include "app/session.h"
 #include "league/league_lifecycle.h"
 #include "platform/file_store.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
+#include "program/session.h"
 
 #include <QDir>
 #include <QFile>

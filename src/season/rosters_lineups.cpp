@@ -1,11 +1,11 @@
 #include "season/rosters_lineups.h"
 
-#include "app/session.h"
 #include "league/league.h"
 #include "league/team_rosters.h"
 #include "nfl/player_file.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "program/session.h"
 
 #include <algorithm>
 

@@ -1,13 +1,15 @@
 #include "season/update_standings.h"
 
-#include "app/session.h"
 #include "league/league.h"
+#include "league/league_checks.h"
 #include "league/schedule_draft.h"
 #include "league/team_rosters.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
+#include "nfl/player_file_backup.h"
 #include "platform/error_report.h"
 #include "platform/numbers.h"
+#include "program/session.h"
 #include "scoring/points_calculator.h"
 #include "season/rosters_lineups.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_commands.h"
+#include "league/multi_league_run.h"
 #include "nfl/player_record.h"
 
 #include <QList>

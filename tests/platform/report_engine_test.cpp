@@ -1,8 +1,8 @@
-#include "platform/report_html_writer.h"
-#include "platform/report_paginator.h"
-#include "platform/report_rtf_writer.h"
-#include "platform/report_sample.h"
-#include "platform/report_vsd_file.h"
+#include "platform/report/html_writer.h"
+#include "platform/report/paginator.h"
+#include "platform/report/rtf_writer.h"
+#include "platform/report/sample.h"
+#include "platform/report/vsd_file.h"
 
 #include <QCryptographicHash>
 #include <QFile>

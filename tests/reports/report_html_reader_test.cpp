@@ -1,6 +1,6 @@
 #include "reports/report_html_reader.h"
 
-#include "platform/report_sample.h"
+#include "platform/report/sample.h"
 
 #include <QFile>
 #include <QTemporaryDir>

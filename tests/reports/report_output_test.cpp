@@ -3,8 +3,8 @@
 #include "league/league.h"
 #include "league/league_lifecycle.h"
 #include "nfl/nfl_tables.h"
-#include "platform/report_html_writer.h"
-#include "platform/report_vsd_file.h"
+#include "platform/report/html_writer.h"
+#include "platform/report/vsd_file.h"
 #include "platform/text_codec.h"
 #include "support/test_session.h"
 

@@ -1,4 +1,4 @@
-#include "app/session.h"
+#include "program/session.h"
 #include "season/league_schedule.h"
 #include "support/test_session.h"
 

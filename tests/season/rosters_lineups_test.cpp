@@ -1,6 +1,6 @@
-#include "app/session.h"
 #include "league/team_rosters.h"
 #include "nfl/player_file.h"
+#include "program/session.h"
 #include "season/rosters_lineups.h"
 #include "support/scripted_prompter.h"
 

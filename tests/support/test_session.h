@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/session.h"
+#include "program/session.h"
 #include "support/scripted_prompter.h"
 
 #include <QTemporaryDir>

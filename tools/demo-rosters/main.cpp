@@ -5,11 +5,11 @@
 // position it still needs) and sets a legal-looking lineup for the league's
 // current week, so a demo program folder has a league ready to play.
 
-#include "app/session.h"
 #include "league/league.h"
 #include "nfl/player_file.h"
 #include "platform/batch_prompter.h"
 #include "platform/services.h"
+#include "program/session.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/session.h"
 #include "platform/error_report.h"
+#include "program/session.h"
 
 #include <QDialog>
 

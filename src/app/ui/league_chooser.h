@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/main_commands.h"
+#include "league/open_league.h"
+#include "program/session.h"
 
 #include <QDialog>
 

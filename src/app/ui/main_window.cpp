@@ -1,13 +1,19 @@
 #include "app/ui/main_window.h"
 
-#include "app/main_commands.h"
 #include "app/ui/league_chooser.h"
+#include "draft/restore_from_draft.h"
+#include "league/backup_reminder.h"
 #include "league/league.h"
+#include "league/league_checks.h"
+#include "league/new_league.h"
 #include "nfl/master_roster.h"
 #include "nfl/player_file.h"
 #include "platform/ui/full_screen.h"
 #include "platform/ui/screen_registry.h"
+#include "program/program_sounds.h"
+#include "program/recent_leagues.h"
 #include "season/update_standings.h"
+#include "updater/version_check.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/session.h"
 #include "platform/progress.h"
 #include "platform/ui/screen_registry.h"
+#include "program/session.h"
 
 #include <QMainWindow>
 
@@ -14,6 +14,8 @@ class QMenu;
 class QPushButton;
 
 namespace kvl {
+
+inline constexpr const char* kNoLeagueAtStart = "(no league currently open)";
 
 class FullScreen;
 class League;

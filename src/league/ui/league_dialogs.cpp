@@ -1,8 +1,8 @@
 #include "league/ui/league_dialogs.h"
 
-#include "app/session.h"
 #include "league/league.h"
 #include "league/league_lifecycle.h"
+#include "program/session.h"
 
 #include <QButtonGroup>
 #include <QDrag>

@@ -1,13 +1,13 @@
 #include "league/ui/options_screen.h"
 
-#include "app/program_settings.h"
-#include "app/session.h"
-#include "app/ui/screen_context.h"
 #include "league/draft_order.h"
 #include "league/league.h"
 #include "league/league_lifecycle.h"
 #include "nfl/nfl_tables.h"
 #include "platform/numbers.h"
+#include "program/program_settings.h"
+#include "program/session.h"
+#include "program/ui/screen_context.h"
 
 #include <QApplication>
 #include <QCheckBox>

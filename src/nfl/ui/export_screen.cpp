@@ -1,12 +1,12 @@
 #include "nfl/ui/export_screen.h"
 
-#include "app/program_settings.h"
-#include "app/session.h"
-#include "app/ui/screen_context.h"
 #include "nfl/master_roster.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "platform/numbers.h"
+#include "program/program_settings.h"
+#include "program/session.h"
+#include "program/ui/screen_context.h"
 
 #include <QCoreApplication>
 #include <QDir>

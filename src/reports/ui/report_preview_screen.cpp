@@ -1,7 +1,7 @@
 #include "reports/ui/report_preview_screen.h"
 
 #include "league/league.h"
-#include "platform/report_painter.h"
+#include "platform/report/painter.h"
 #include "reports/report_output.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/session.h"
-#include "platform/report_paginator.h"
+#include "platform/report/paginator.h"
 #include "platform/ui/full_screen.h"
+#include "program/session.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "scoring/ui/import_stats_screen.h"
 
-#include "app/session.h"
 #include "league/league.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
+#include "program/session.h"
 
 #include <QApplication>
 #include <QCheckBox>

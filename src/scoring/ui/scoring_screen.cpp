@@ -1,10 +1,10 @@
 #include "scoring/ui/scoring_screen.h"
 
-#include "app/program_settings.h"
-#include "app/session.h"
-#include "app/ui/screen_context.h"
 #include "league/league.h"
 #include "platform/numbers.h"
+#include "program/program_settings.h"
+#include "program/session.h"
+#include "program/ui/screen_context.h"
 #include "scoring/scoring_table_editor.h"
 
 #include <QButtonGroup>

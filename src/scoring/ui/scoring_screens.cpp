@@ -1,7 +1,7 @@
 #include "scoring/ui/scoring_screens.h"
 
-#include "app/session.h"
 #include "league/league.h"
+#include "program/session.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

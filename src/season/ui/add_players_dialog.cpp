@@ -1,9 +1,9 @@
 #include "season/ui/add_players_dialog.h"
 
-#include "app/session.h"
 #include "league/league.h"
 #include "nfl/player_file.h"
 #include "platform/numbers.h"
+#include "program/session.h"
 #include "season/rosters_lineups.h"
 #include "season/salaries.h"
 

@@ -1,7 +1,7 @@
 #include "season/ui/auto_trans_dialog.h"
 
-#include "app/session.h"
 #include "platform/numbers.h"
+#include "program/session.h"
 
 #include <QCheckBox>
 #include <QDialog>

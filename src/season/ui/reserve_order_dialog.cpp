@@ -1,6 +1,6 @@
 #include "season/ui/reserve_order_dialog.h"
 
-#include "app/session.h"
+#include "program/session.h"
 #include "season/rosters_lineups.h"
 
 #include <QDropEvent>

@@ -1,11 +1,11 @@
 #include "season/ui/schedule_screen.h"
 
-#include "app/program_settings.h"
-#include "app/session.h"
-#include "app/ui/screen_context.h"
 #include "league/league.h"
 #include "nfl/nfl_tables.h"
 #include "platform/numbers.h"
+#include "program/program_settings.h"
+#include "program/session.h"
+#include "program/ui/screen_context.h"
 #include "season/league_schedule.h"
 
 #include <QApplication>

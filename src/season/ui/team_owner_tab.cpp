@@ -1,8 +1,8 @@
 #include "season/ui/team_owner_tab.h"
 
-#include "app/session.h"
 #include "league/league.h"
 #include "platform/ui/full_screen.h"
+#include "program/session.h"
 #include "season/roster_display.h"
 #include "season/rosters_lineups.h"
 #include "season/ytd.h"

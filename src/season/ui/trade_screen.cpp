@@ -1,9 +1,9 @@
 #include "season/ui/trade_screen.h"
 
-#include "app/session.h"
-#include "app/ui/screen_context.h"
 #include "league/league.h"
 #include "nfl/player_file.h"
+#include "program/session.h"
+#include "program/ui/screen_context.h"
 #include "season/rosters_lineups.h"
 #include "season/ui/auto_trans_dialog.h"
 

@@ -1,9 +1,9 @@
 #include "season/ui/transaction_screen.h"
 
-#include "app/session.h"
-#include "app/ui/screen_context.h"
 #include "league/league.h"
 #include "platform/numbers.h"
+#include "program/session.h"
+#include "program/ui/screen_context.h"
 #include "season/transactions.h"
 
 #include <QAbstractButton>

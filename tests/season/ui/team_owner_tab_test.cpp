@@ -1,6 +1,6 @@
-#include "app/ui/screen_context.h"
 #include "league/league.h"
 #include "league/league_lifecycle.h"
+#include "program/ui/screen_context.h"
 #include "season/ui/team_owner_tab.h"
 #include "support/league_fixture.h"
 #include "support/ui/screen_harness.h"

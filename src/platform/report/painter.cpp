@@ -1,0 +1,147 @@
+#include "platform/report/painter.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace kvl {
+
+namespace {
+
+QColor ToColor(BgrColor c) {
+    return QColor::fromRgb(BgrToRgb(c));
+}
+
+QRectF Scaled(const QRectF& r, double scale, QPointF origin) {
+    return QRectF(origin.x() + r.x() * scale, origin.y() + r.y() * scale, r.width() * scale,
+                  r.height() * scale);
+}
+
+void PaintText(QPainter& painter, const PageItem& item, const QRectF& rect, double scale) {
+    QFont font(item.FontName.isEmpty() ? QStringLiteral("Arial") : item.FontName);
+    font.setPixelSize(std::max(1, qRound(item.FontSize * scale)));
+    font.setBold(item.Bold);
+    font.setItalic(item.Italic);
+    painter.setFont(font);
+    painter.setPen(ToColor(item.Color));
+    const double advance = QFontMetricsF(font, painter.device()).horizontalAdvance(item.Text);
+    Qt::Alignment align = Qt::AlignVCenter | Qt::AlignLeft;
+    if (item.Align == CellAlign::Center) {
+        align = Qt::AlignVCenter | Qt::AlignHCenter;
+    } else if (item.Align == CellAlign::Right) {
+        align = Qt::AlignVCenter | Qt::AlignRight;
+    }
+    if (advance <= rect.width() || advance <= 0) {
+        painter.drawText(rect, static_cast<int>(align | Qt::TextDontClip), item.Text);
+        return;
+    }
+    // The real face runs wider than the laid-out box: squeeze it in.
+    painter.save();
+    painter.translate(rect.left(), 0);
+    painter.scale(rect.width() / advance, 1.0);
+    painter.drawText(QRectF(0, rect.top(), advance, rect.height()),
+                     static_cast<int>(Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip),
+                     item.Text);
+    painter.restore();
+}
+
+} // namespace
+
+void PaintReportPage(QPainter& painter, const ReportPages& pages, int pageIndex, double scale,
+                     QPointF origin, int highlight) {
+    if (pageIndex < 0 || pageIndex >= pages.Pages.size()) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRectF(origin, QSizeF(kLetterWidth * scale, kLetterHeight * scale)),
+                     ToColor(pages.BackColor));
+    const QList<PageItem>& items = pages.Pages.at(pageIndex).Items;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const PageItem& item = items.at(i);
+        const QRectF rect = Scaled(item.Rect, scale, origin);
+        QPen pen(ToColor(item.Color));
+        pen.setWidthF(std::max(1.0, 0.75 * scale));
+        switch (item.ItemKind) {
+        case PageItem::KindFill:
+            painter.fillRect(rect, ToColor(item.Color));
+            break;
+        case PageItem::KindLine:
+            painter.setPen(pen);
+            painter.drawLine(rect.topLeft(), rect.bottomRight());
+            break;
+        case PageItem::KindFrame:
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect);
+            break;
+        case PageItem::KindText:
+            if (i == highlight) {
+                painter.fillRect(rect, QColor(255, 255, 0));
+            }
+            PaintText(painter, item, rect, scale);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+bool CanPaintReports() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+QImage RenderReportPage(const ReportPages& pages, int pageIndex, int zoom, int highlight) {
+    const double scale = 96.0 / 72.0 * std::clamp(zoom, 10, 400) / 100.0;
+    QImage image(qRound(kLetterWidth * scale), qRound(kLetterHeight * scale), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (CanPaintReports()) {
+        QPainter painter(&image);
+        PaintReportPage(painter, pages, pageIndex, scale, {}, highlight);
+    }
+    return image;
+}
+
+bool WriteReportPdf(const ReportPages& pages, const QString& path, QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    if (!CanPaintReports()) {
+        return fail(QStringLiteral("PDF output needs the program's fonts (no GUI application)"));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return fail(file.errorString());
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(1200);
+        writer.setTitle(pages.Title);
+        writer.setCreator(QStringLiteral("Korvella"));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            return fail(QStringLiteral("cannot start the PDF file"));
+        }
+        const double scale = 1200.0 / 72.0;
+        for (int i = 0; i < pages.Pages.size(); ++i) {
+            if (i > 0) {
+                writer.newPage();
+            }
+            PaintReportPage(painter, pages, i, scale);
+        }
+        painter.end();
+    }
+    if (!file.commit()) {
+        return fail(file.errorString());
+    }
+    return true;
+}
+
+} // namespace kvl
