@@ -1,30 +1,20 @@
 #include "app/ui/error_dialog.h"
 #include "app/ui/main_window.h"
+#include "app/ui/program_screens.h"
 #include "app/ui/splash_screen.h"
 #include "league/league.h"
-#include "league/ui/league_dialogs.h"
-#include "league/ui/options_screen.h"
 #include "nfl/master_roster.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
-#include "nfl/ui/export_screen.h"
 #include "platform/curl_http_client.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
 #include "platform/ui/qt_prompter.h"
-#include "platform/ui/screen_registry.h"
 #include "program/program_settings.h"
 #include "program/program_sounds.h"
 #include "program/season_year.h"
 #include "program/session.h"
 #include "reports/report_output.h"
-#include "reports/ui/report_preview_screen.h"
-#include "scoring/ui/import_stats_screen.h"
-#include "scoring/ui/scoring_screens.h"
-#include "season/ui/salaries_screen.h"
-#include "season/ui/schedule_screen.h"
-#include "season/ui/team_screen.h"
-#include "season/ui/transaction_screen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,17 +72,6 @@ void OpenPlayerFileFirstTime(kvl::Session& session, kvl::PlayerFile& players) {
     kvl::Progress progress;
     players.OpenNFLFile(
         [&](kvl::PlayerFile& file) { kvl::PreloadNFLFile(session, file, options, progress); });
-}
-
-// Every subsystem's full-size screens, by the names the main window opens.
-void RegisterScreens(kvl::ScreenRegistry& screens, kvl::Session& session, kvl::League& league) {
-    screens.Add(QStringLiteral("Schedule"), [&session, &league](const kvl::ScreenRequest& r) {
-        return new kvl::ScheduleScreen(session, league, r.NewLeague);
-    });
-    screens.Add(QStringLiteral("Options"), [&session, &league](const kvl::ScreenRequest& r) {
-        return new kvl::OptionsScreen(session, league,
-                                      kvl::OptionsTab(std::clamp(r.Argument, 0, 3)), r.NewLeague);
-    });
 }
 
 QString FolderArgument(int argc, char* argv[]) {
@@ -169,57 +148,8 @@ int main(int argc, char* argv[]) {
     };
     std::unique_ptr<kvl::MainWindow> mainWindow;
     kvl::ScreenRegistry screens;
-    RegisterScreens(screens, session, league);
-    // The NFL week of the open league's current week, where the week screens start.
-    const auto currentNflWeek = [&league] {
-        const int week = league.IsOpen() ? league.Options.CurrentWeek : 0;
-        return week >= 1 && week <= 21
-                   ? kvl::NflWeekOfLeagueWeek(week, league.Options.StartWeekOffset)
-                   : 1;
-    };
-    for (const auto mode : {kvl::ExportScreen::Mode::Reset, kvl::ExportScreen::Mode::Export}) {
-        screens.Add(mode == kvl::ExportScreen::Mode::Reset ? QStringLiteral("ResetStats")
-                                                           : QStringLiteral("ExportStats"),
-                    [&session, &players, mode,
-                     currentNflWeek](const kvl::ScreenRequest&) -> kvl::FullScreen* {
-                        if (!players.IsOpen()) {
-                            return nullptr;
-                        }
-                        return new kvl::ExportScreen(session, players, mode, currentNflWeek());
-                    });
-    }
-    screens.Add(QStringLiteral("TeamMaintenance"),
-                [&session, &league, &players](const kvl::ScreenRequest& r) -> kvl::FullScreen* {
-                    return kvl::TeamScreen::Create(session, league, players,
-                                                   std::max(1, r.Argument));
-                });
-    screens.Add(QStringLiteral("Transactions"),
-                [&session, &league](const kvl::ScreenRequest& r) -> kvl::FullScreen* {
-                    return kvl::TransactionScreen::Create(session, league, std::max(1, r.Argument));
-                });
-    screens.Add(QStringLiteral("InitSalaries"),
-                [&session, &players](const kvl::ScreenRequest&) -> kvl::FullScreen* {
-                    if (!players.IsOpen()) {
-                        session.Prompts().Show(
-                            QStringLiteral("The NFL player file is not open, so player salaries "
-                                           "can not be initialized."),
-                            session.MessageTitle, kvl::MessageIcon::Warning);
-                        return nullptr;
-                    }
-                    return new kvl::SalariesScreen(session, players);
-                });
-    screens.AddAction(QStringLiteral("ImportStats"), [&] {
-        kvl::ImportStatsScreen* screen = kvl::ImportStatsScreen::Open(
-            kvl::ScreenContext{
-                session.Prompts(), kvl::ConventionsOf(session.Settings), &session.MessageTitle, {}},
-            session, players, league.IsOpen() ? &league : nullptr, mainWindow.get());
-        if (!screen) {
-            return false;
-        }
-        QObject::connect(screen, &kvl::FullScreen::Closed, mainWindow.get(),
-                         [&mainWindow] { mainWindow->RefreshLeagueState(); });
-        return true;
-    });
+    kvl::RegisterProgramScreens(screens, session, league, players,
+                                [&mainWindow] { return mainWindow.get(); });
     kvl::SplashScreen splash(random);
     kvl::PlaySoundKind(session, 2);
     QDir::setCurrent(folder);

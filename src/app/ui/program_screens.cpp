@@ -1,0 +1,103 @@
+#include "app/ui/program_screens.h"
+
+#include "app/ui/main_window.h"
+#include "league/league.h"
+#include "league/ui/options_screen.h"
+#include "nfl/nfl_tables.h"
+#include "nfl/player_file.h"
+#include "nfl/ui/export_screen.h"
+#include "program/session.h"
+#include "program/ui/screen_context.h"
+#include "scoring/ui/import_stats_screen.h"
+#include "season/ui/salaries_screen.h"
+#include "season/ui/schedule_screen.h"
+#include "season/ui/team_screen.h"
+#include "season/ui/transaction_screen.h"
+
+#include <algorithm>
+
+namespace kvl {
+namespace {
+
+// The NFL week of the open league's current week, where the week screens start.
+int CurrentNflWeek(const League& league) {
+    const int week = league.IsOpen() ? league.Options.CurrentWeek : 0;
+    return week >= 1 && week <= 21 ? NflWeekOfLeagueWeek(week, league.Options.StartWeekOffset) : 1;
+}
+
+void RegisterLeagueScreens(ScreenRegistry& screens, Session& session, League& league) {
+    screens.Add(QStringLiteral("Schedule"), [&session, &league](const ScreenRequest& r) {
+        return new ScheduleScreen(session, league, r.NewLeague);
+    });
+    screens.Add(QStringLiteral("Options"), [&session, &league](const ScreenRequest& r) {
+        return new OptionsScreen(session, league, OptionsTab(std::clamp(r.Argument, 0, 3)),
+                                 r.NewLeague);
+    });
+}
+
+void RegisterNflScreens(ScreenRegistry& screens, Session& session, League& league,
+                        PlayerFile& players) {
+    for (const auto mode : {ExportScreen::Mode::Reset, ExportScreen::Mode::Export}) {
+        screens.Add(mode == ExportScreen::Mode::Reset ? QStringLiteral("ResetStats")
+                                                      : QStringLiteral("ExportStats"),
+                    [&session, &players, &league, mode](const ScreenRequest&) -> FullScreen* {
+                        if (!players.IsOpen()) {
+                            return nullptr;
+                        }
+                        return new ExportScreen(session, players, mode, CurrentNflWeek(league));
+                    });
+    }
+}
+
+void RegisterSeasonScreens(ScreenRegistry& screens, Session& session, League& league,
+                           PlayerFile& players) {
+    screens.Add(QStringLiteral("TeamMaintenance"),
+                [&session, &league, &players](const ScreenRequest& r) -> FullScreen* {
+                    return TeamScreen::Create(session, league, players, std::max(1, r.Argument));
+                });
+    screens.Add(QStringLiteral("Transactions"),
+                [&session, &league](const ScreenRequest& r) -> FullScreen* {
+                    return TransactionScreen::Create(session, league, std::max(1, r.Argument));
+                });
+    screens.Add(QStringLiteral("InitSalaries"),
+                [&session, &players](const ScreenRequest&) -> FullScreen* {
+                    if (!players.IsOpen()) {
+                        session.Prompts().Show(
+                            QStringLiteral("The NFL player file is not open, so player salaries "
+                                           "can not be initialized."),
+                            session.MessageTitle, MessageIcon::Warning);
+                        return nullptr;
+                    }
+                    return new SalariesScreen(session, players);
+                });
+}
+
+void RegisterScoringScreens(ScreenRegistry& screens, Session& session, League& league,
+                            PlayerFile& players, const std::function<MainWindow*()>& mainWindow) {
+    screens.AddAction(QStringLiteral("ImportStats"), [&session, &league, &players, mainWindow] {
+        MainWindow* window = mainWindow();
+        ImportStatsScreen* screen =
+            ImportStatsScreen::Open(ScreenContextOf(session), session, players,
+                                    league.IsOpen() ? &league : nullptr, window);
+        if (!screen) {
+            return false;
+        }
+        if (window) {
+            QObject::connect(screen, &FullScreen::Closed, window,
+                             [window] { window->RefreshLeagueState(); });
+        }
+        return true;
+    });
+}
+
+} // namespace
+
+void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& league,
+                            PlayerFile& players, std::function<MainWindow*()> mainWindow) {
+    RegisterLeagueScreens(screens, session, league);
+    RegisterNflScreens(screens, session, league, players);
+    RegisterScoringScreens(screens, session, league, players, mainWindow);
+    RegisterSeasonScreens(screens, session, league, players);
+}
+
+} // namespace kvl
