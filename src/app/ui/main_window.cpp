@@ -128,7 +128,11 @@ QMenu* MainWindow::AddMenu(QMenu* parent, const QString& key, const QString& tit
             action->setShortcut(e.Shortcut);
         }
         if (e.Run) {
-            connect(action, &QAction::triggered, this, e.Run);
+            connect(action, &QAction::triggered, this, [this, run = e.Run] {
+                // A command that titled its messages leaves no title behind.
+                ResetMessageTitle();
+                run();
+            });
         }
         items_[key][e.Index] = action;
     }
@@ -370,7 +374,12 @@ void MainWindow::ResetButtons() {
     }
 }
 
+void MainWindow::ResetMessageTitle() {
+    session_.MessageTitle = QString::fromLatin1(ProductTitle);
+}
+
 void MainWindow::OnButton(int index) {
+    ResetMessageTitle();
     QPushButton* button = buttons_.at(std::size_t(index));
     button->setStyleSheet(kNavy);
     button->setFlat(true);
@@ -398,7 +407,6 @@ void MainWindow::OnButton(int index) {
     } else if (QAction* action = MenuItem(QString::fromLatin1(menu), item)) {
         action->trigger();
     }
-    session_.MessageTitle = QString::fromLatin1(ProductTitle);
 }
 
 void MainWindow::RefreshLeagueState() {
@@ -519,7 +527,9 @@ void MainWindow::LeagueMaintItem(int item, const QString& caption) {
     }
     if (item == 2) {
         if (!players_ || !players_->IsOpen()) {
-            NotAvailable(caption);
+            session_.Prompts().Show(QStringLiteral("The NFL player file is not open, so the "
+                                                   "standings can not be updated."),
+                                    session_.MessageTitle, MessageIcon::Warning);
             return;
         }
         const QString openName = league_.Options.LeagueName.trimmed();
@@ -530,7 +540,7 @@ void MainWindow::LeagueMaintItem(int item, const QString& caption) {
                 weekStatus_->setText(text);
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
-        session_.MessageTitle = QString::fromLatin1(ProductTitle);
+        ResetMessageTitle();
         RefreshLeagueState();
         return;
     }
@@ -683,6 +693,7 @@ void MainWindow::NotAvailable(const QString& caption) {
 
 void MainWindow::OpenScreen(FullScreen* screen) {
     connect(screen, &FullScreen::Closed, this, [this, screen] {
+        ResetMessageTitle();
         RefreshLeagueState();
         ResetButtons();
         screen->deleteLater();

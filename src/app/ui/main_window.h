@@ -108,6 +108,7 @@ private:
     void ReportsItem(int item, const QString& caption);
     // True when the program folder has the file; otherwise shows the message.
     bool NeedsFile(const char* fileName, const char* message, const char* title);
+    void ResetMessageTitle();
     void NotAvailable(const QString& caption);
     void LoadPlayers();
     void RefreshPlayers();

@@ -2,19 +2,24 @@
 
 #include "app/ui/main_window.h"
 #include "league/league.h"
+#include "league/ui/league_dialogs.h"
 #include "league/ui/options_screen.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "nfl/ui/export_screen.h"
 #include "program/session.h"
 #include "program/ui/screen_context.h"
+#include "reports/report_output.h"
+#include "reports/ui/report_preview_screen.h"
 #include "scoring/ui/import_stats_screen.h"
+#include "scoring/ui/scoring_screens.h"
 #include "season/ui/salaries_screen.h"
 #include "season/ui/schedule_screen.h"
 #include "season/ui/team_screen.h"
 #include "season/ui/transaction_screen.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace kvl {
 namespace {
@@ -25,13 +30,29 @@ int CurrentNflWeek(const League& league) {
     return week >= 1 && week <= 21 ? NflWeekOfLeagueWeek(week, league.Options.StartWeekOffset) : 1;
 }
 
-void RegisterLeagueScreens(ScreenRegistry& screens, Session& session, League& league) {
+void RegisterLeagueScreens(ScreenRegistry& screens, Session& session, League& league,
+                           const std::function<MainWindow*()>& mainWindow) {
     screens.Add(QStringLiteral("Schedule"), [&session, &league](const ScreenRequest& r) {
         return new ScheduleScreen(session, league, r.NewLeague);
     });
     screens.Add(QStringLiteral("Options"), [&session, &league](const ScreenRequest& r) {
-        return new OptionsScreen(session, league, OptionsTab(std::clamp(r.Argument, 0, 3)),
-                                 r.NewLeague);
+        auto* screen = new OptionsScreen(session, league, OptionsTab(std::clamp(r.Argument, 0, 3)),
+                                         r.NewLeague);
+        screen->OpenRealign = [&session, screen](League& open) {
+            RealignDialog(session, open, screen, true).exec();
+        };
+        screen->OpenDivisions = [&session, screen](League& open) {
+            DivisionDialog(session, open, screen).exec();
+        };
+        return screen;
+    });
+    screens.AddAction(QStringLiteral("ClearLeague"), [&session, &league, mainWindow] {
+        ClearLeagueDialog dialog(session, league, mainWindow());
+        dialog.exec();
+        return dialog.Cleared();
+    });
+    screens.AddAction(QStringLiteral("Realign"), [&session, &league, mainWindow] {
+        return RealignDialog(session, league, mainWindow()).exec() == QDialog::Accepted;
     });
 }
 
@@ -90,14 +111,50 @@ void RegisterScoringScreens(ScreenRegistry& screens, Session& session, League& l
     });
 }
 
+template <typename Screen>
+void AddScoringScreen(ScreenRegistry& screens, const char* name, Session& session, League& league) {
+    screens.Add(QString::fromLatin1(name), [&session, &league](const ScreenRequest& r) {
+        return new Screen(session, league, r.NewLeague);
+    });
+}
+
+void RegisterScoringTables(ScreenRegistry& screens, Session& session, League& league) {
+    AddScoringScreen<OffensePlayerScoringScreen>(screens, "ScoringOffensePlayer", session, league);
+    AddScoringScreen<TeamOffenseScoringScreen>(screens, "ScoringOffenseTeam", session, league);
+    AddScoringScreen<DefensePlayerScoringScreen>(screens, "ScoringDefensePlayer", session, league);
+    AddScoringScreen<TeamDefenseScoringScreen>(screens, "ScoringDefenseTeam", session, league);
+    AddScoringScreen<SpecialTeamsScoringScreen>(screens, "ScoringSpecialTeams", session, league);
+    AddScoringScreen<KickerScoringScreen>(screens, "ScoringKicking", session, league);
+}
+
+// The report preview: argument 1 shows the sample reports, anything else an
+// empty preview from which a saved report is opened.
+void RegisterReportScreens(ScreenRegistry& screens, Session& session, League& league) {
+    auto writer = std::make_shared<ReportWriter>();
+    screens.Add(QStringLiteral("ReportPreview"),
+                [&session, &league, writer](const ScreenRequest& r) -> FullScreen* {
+                    if (r.Argument == 1) {
+                        if (!OpenSampleReports(session, *writer)) {
+                            return nullptr;
+                        }
+                    } else {
+                        writer->Clear();
+                    }
+                    return new ReportPreviewScreen(ScreenContextOf(session), session, *writer,
+                                                   league.IsOpen() ? &league : nullptr);
+                });
+}
+
 } // namespace
 
 void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& league,
                             PlayerFile& players, std::function<MainWindow*()> mainWindow) {
-    RegisterLeagueScreens(screens, session, league);
+    RegisterLeagueScreens(screens, session, league, mainWindow);
     RegisterNflScreens(screens, session, league, players);
     RegisterScoringScreens(screens, session, league, players, mainWindow);
+    RegisterScoringTables(screens, session, league);
     RegisterSeasonScreens(screens, session, league, players);
+    RegisterReportScreens(screens, session, league);
 }
 
 } // namespace kvl
