@@ -9,12 +9,12 @@ ScriptedPrompter& ScriptedPrompter::Expect(const QString& text, Answer reply,
 }
 
 ScriptedPrompter& ScriptedPrompter::ExpectInput(std::optional<QString> reply) {
-    inputs_queued_.push_back(std::move(reply));
+    inputs_queued_.push_back(ReplyOf(reply));
     return *this;
 }
 
 ScriptedPrompter& ScriptedPrompter::ExpectFile(std::optional<QString> reply) {
-    files_queued_.push_back(std::move(reply));
+    files_queued_.push_back(ReplyOf(reply));
     return *this;
 }
 
@@ -43,9 +43,7 @@ std::optional<QString> ScriptedPrompter::Input(const InputRequest& request) {
         failures_ << QStringLiteral("unexpected input box: %1").arg(request.Prompt);
         return std::nullopt;
     }
-    auto reply = inputs_queued_.front();
-    inputs_queued_.pop_front();
-    return reply;
+    return Take(inputs_queued_);
 }
 
 std::optional<QString> ScriptedPrompter::NextFile(const FileRequest& request) {
@@ -53,9 +51,16 @@ std::optional<QString> ScriptedPrompter::NextFile(const FileRequest& request) {
         failures_ << QStringLiteral("unexpected file dialog: %1").arg(request.Title);
         return std::nullopt;
     }
-    auto reply = files_queued_.front();
-    files_queued_.pop_front();
-    return reply;
+    return Take(files_queued_);
+}
+
+std::optional<QString> ScriptedPrompter::Take(std::deque<Reply>& queue) {
+    const Reply reply = queue.front();
+    queue.pop_front();
+    if (!reply.Given) {
+        return std::nullopt;
+    }
+    return reply.Text;
 }
 
 QStringList ScriptedPrompter::Texts() const {

@@ -55,8 +55,18 @@ private:
     std::optional<QString> NextFile(const FileRequest& request);
 
     std::deque<Expectation> expected_;
-    std::deque<std::optional<QString>> inputs_queued_;
-    std::deque<std::optional<QString>> files_queued_;
+    // A queued reply: the text, or a cancel. Kept as plain fields so that
+    // taking one from the queue never copies an optional.
+    struct Reply {
+        bool Given = false;
+        QString Text;
+    };
+    static Reply ReplyOf(const std::optional<QString>& reply) {
+        return reply ? Reply{true, *reply} : Reply{};
+    }
+    static std::optional<QString> Take(std::deque<Reply>& queue);
+    std::deque<Reply> inputs_queued_;
+    std::deque<Reply> files_queued_;
     QList<Message> messages_;
     QList<InputRequest> inputs_;
     QStringList failures_;
