@@ -97,6 +97,21 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("kvl"));
 
     const QString folder = kvl::ResolveProgramFolder(FolderArgument(argc, argv));
+    kvl::SingleInstance instance(kvl::SingleInstance::DefaultName());
+    if (!instance.Listen()) {
+        // Another copy runs: bring it to the front and step back, saying so.
+        const std::optional<QString> theirs = kvl::SingleInstance::Request(
+            kvl::SingleInstance::DefaultName(), QStringLiteral("raise"));
+        err << "kvl: Korvella is already running; it was brought to the front.\n";
+        if (theirs && !theirs->isEmpty() &&
+            QDir(*theirs).canonicalPath() != QDir(folder).canonicalPath()) {
+            err << "kvl: the running copy works on the program folder " << *theirs << ", not on "
+                << folder
+                << ". Only one copy runs at a time: close it to work on another folder.\n";
+        }
+        return 3;
+    }
+    instance.SetReply(folder);
     QString why;
     if (!kvl::PrepareProgramFolder(folder, kvl::InstalledResourceFolder(), &why)) {
         err << "kvl: " << why << '\n';
@@ -128,13 +143,6 @@ int main(int argc, char* argv[]) {
     services.Http = &http;
     kvl::Session session(services, folder);
     presenter.Attach(session);
-
-    kvl::SingleInstance instance(kvl::SingleInstance::DefaultName());
-    if (!instance.Listen()) {
-        // Another copy runs: bring it to the front and step back.
-        kvl::SingleInstance::Send(kvl::SingleInstance::DefaultName(), QStringLiteral("raise"));
-        return 0;
-    }
 
     kvl::EnsureSettingsFile(session);
     // The splash screen's sound obeys the setting before the settings are read.

@@ -167,7 +167,12 @@ bool League::OpenTeamFile() {
         return false;
     }
     session_.CurrentLeagueFolder = folder;
-    ReadLeagueOptions();
+    // A league whose records cannot all be read is not opened: one report of
+    // the first failure, and nothing is worked on with what memory holds.
+    if (!ReadLeagueOptions()) {
+        CloseTeamFile();
+        return false;
+    }
     LoadExportDefaults();
     return true;
 }
@@ -290,9 +295,11 @@ bool League::PutRecord(int n) {
 
 bool League::ReadLeagueOptions() {
     std::optional<QByteArray> bytes = ReadRaw(OptionsRecordNumber);
-    bool ok = bytes.has_value();
-    loaded_[0] = ok;
-    if (ok) {
+    loaded_[0] = bytes.has_value();
+    if (!bytes) {
+        return false;
+    }
+    {
         const FieldSpec& cap = FieldNamed(LeagueOptionsLayout(), "SalaryCapAmount");
         const FieldSpec& ftp = FieldNamed(LeagueOptionsLayout(), "FtpPassword");
         bool repaired = false;
@@ -329,22 +336,20 @@ bool League::ReadLeagueOptions() {
         ApplyReadingRules(options);
         Options = options;
     }
-    ok = GetRecord(ScheduleRecordNumber) && ok;
-    ok = GetRecord(DraftRecordNumber) && ok;
-    return ReadTeamNames() && ok;
+    // Stops at the first record that cannot be read, so one damage is
+    // reported once.
+    return GetRecord(ScheduleRecordNumber) && GetRecord(DraftRecordNumber) && ReadTeamNames();
 }
 
 bool League::ReadTeamNames() {
-    bool ok = true;
     for (int t = 1; t <= MaxTeams; ++t) {
         TeamRecord team;
-        if (GetRecord(t, team)) {
-            TeamNames[std::size_t(t - 1)] = team.TeamName;
-        } else {
-            ok = false;
+        if (!GetRecord(t, team)) {
+            return false;
         }
+        TeamNames[std::size_t(t - 1)] = team.TeamName;
     }
-    return ok;
+    return true;
 }
 
 bool League::WriteLeagueOptions() {

@@ -46,6 +46,26 @@ bool SingleInstance::Send(const QString& name, const QString& message, int timeo
     return true;
 }
 
+std::optional<QString> SingleInstance::Request(const QString& name, const QString& message,
+                                               int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(timeoutMs)) {
+        return std::nullopt;
+    }
+    socket.write(message.toUtf8() + '\n');
+    socket.waitForBytesWritten(timeoutMs);
+    QByteArray line;
+    while (!line.endsWith('\n') && socket.waitForReadyRead(timeoutMs)) {
+        line += socket.readAll();
+        if (line.size() > 4096) {
+            break; // a reply is one short line
+        }
+    }
+    socket.disconnectFromServer();
+    return QString::fromUtf8(line.left(line.indexOf('\n'))).trimmed();
+}
+
 void SingleInstance::Accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -53,6 +73,10 @@ void SingleInstance::Accept() {
             while (socket->canReadLine()) {
                 const QString message = QString::fromUtf8(socket->readLine()).trimmed();
                 // Only the two known requests; anything else is ignored.
+                if (message == QStringLiteral("raise")) {
+                    socket->write(reply_.toUtf8() + '\n');
+                    socket->flush();
+                }
                 if (message == QStringLiteral("raise") || message == QStringLiteral("close")) {
                     Q_EMIT MessageReceived(message);
                 }

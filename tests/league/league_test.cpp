@@ -260,15 +260,22 @@ TEST_F(LeagueTest, AnOldFtpPasswordMovesToTheSecretStoreAndOffTheDisk) {
 TEST_F(LeagueTest, AFailedReadIsReportedAndNeverFollowedByAWrite) {
     const QString folder = Fresh();
     league.CloseTeamFile();
-    // A file cut short inside record 17.
-    QByteArray file = ReadAll(TeamFile(folder));
-    file.truncate(16 * 7200 + 100);
-    WriteAll(TeamFile(folder), file);
-
-    S().SelectedLeagueFolder = folder;
-    ASSERT_TRUE(league.OpenTeamFile());
-    EXPECT_FALSE(ts.errors.reports.isEmpty());
-    EXPECT_FALSE(league.MemoryRecordsRead());
+    const QByteArray whole = ReadAll(TeamFile(folder));
+    // Files cut short before the options, inside them, and inside the draft:
+    // the open stops at the first record it cannot read, reports it once and
+    // leaves no league open.
+    QByteArray file;
+    for (const int cut : {1000, 16 * 7200 + 100, 18 * 7200 + 100}) {
+        file = whole.left(cut);
+        WriteAll(TeamFile(folder), file);
+        ts.errors.reports.clear();
+        S().SelectedLeagueFolder = folder;
+        EXPECT_FALSE(league.OpenTeamFile()) << cut;
+        EXPECT_EQ(ts.errors.reports.size(), 1) << cut;
+        EXPECT_FALSE(league.IsOpen()) << cut;
+        EXPECT_TRUE(S().CurrentLeagueFolder.isEmpty()) << cut;
+        EXPECT_FALSE(league.MemoryRecordsRead()) << cut;
+    }
     league.Options.LeagueName = "Overwrite";
     EXPECT_FALSE(league.WriteLeagueOptions());
     EXPECT_FALSE(league.PutRecord(17));

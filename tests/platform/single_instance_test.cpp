@@ -6,6 +6,8 @@
 #include <QDeadlineTimer>
 #include <QUuid>
 
+#include <thread>
+
 namespace kvl {
 namespace {
 
@@ -33,6 +35,23 @@ TEST(SingleInstance, ASecondCopyReachesTheFirstAndStepsBack) {
     EXPECT_TRUE(SingleInstance::Send(name, QStringLiteral("close")));
     ASSERT_TRUE(WaitFor([&] { return received.size() >= 2; }));
     EXPECT_EQ(received, (QStringList{QStringLiteral("raise"), QStringLiteral("close")}));
+}
+
+TEST(SingleInstance, TheRunningCopyTellsItsFolderWhenRaised) {
+    const QString name = QStringLiteral("kvl-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    SingleInstance first(name);
+    first.SetReply(QStringLiteral("/home/commissioner/Korvella"));
+    ASSERT_TRUE(first.Listen());
+    int raised = 0;
+    QObject::connect(&first, &SingleInstance::MessageReceived, [&raised] { ++raised; });
+    // The reply comes from the first copy's event loop, so ask from a thread.
+    std::optional<QString> reply;
+    std::thread asker([&] { reply = SingleInstance::Request(name, QStringLiteral("raise")); });
+    ASSERT_TRUE(WaitFor([&] { return raised == 1; }));
+    asker.join();
+    EXPECT_EQ(reply, std::optional<QString>(QStringLiteral("/home/commissioner/Korvella")));
+    EXPECT_EQ(SingleInstance::Request(name + QStringLiteral("-none"), QStringLiteral("raise"), 200),
+              std::nullopt);
 }
 
 TEST(SingleInstance, NobodyAnswersWhenNoCopyRuns) {

@@ -34,8 +34,9 @@ public:
     }
     bool Open(const QString& urlOrPath) override {
         opened << urlOrPath;
-        return true;
+        return openWorks;
     }
+    bool openWorks = true; // false: as on a desktop with no program for it
     QList<QStringList> started;
     QStringList opened;
 };

@@ -1,5 +1,6 @@
 #include "app/ui/main_window.h"
 
+#include "app/ui/help_viewer.h"
 #include "app/ui/league_chooser.h"
 #include "draft/restore_from_draft.h"
 #include "league/backup_reminder.h"
@@ -765,10 +766,16 @@ void MainWindow::RefreshPlayers() {
 
 void MainWindow::ShowHelpPage(const QString& page) {
     const QString path = session_.ProgramPath(QStringLiteral("help/") + page);
-    if (!QFileInfo::exists(path) || !session_.Svc().Processes.Open(path)) {
+    if (!QFileInfo::exists(path)) {
         session_.Prompts().Show(QStringLiteral("The help page ") + path +
                                     QStringLiteral(" could not be opened."),
                                 session_.MessageTitle, MessageIcon::Warning);
+        return;
+    }
+    if (!session_.Svc().Processes.Open(path)) {
+        // No web browser took it: the program shows the page itself.
+        auto* viewer = new HelpViewer(path, this);
+        viewer->show();
     }
 }
 

@@ -1,14 +1,18 @@
+#include "app/ui/help_viewer.h"
 #include "app/ui/main_window.h"
 #include "league/league.h"
 #include "league/league_lifecycle.h"
+#include "platform/program_folder.h"
 #include "platform/ui/full_screen.h"
 #include "support/ui/screen_harness.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 
 namespace kvl::test {
@@ -208,6 +212,36 @@ private Q_SLOTS:
         QVERIFY(!window.MenuItem(QStringLiteral("File"), 5)->isChecked());
         QCOMPARE(window.CommandButton(13)->toolTip(), QString());
         QVERIFY(QFile::exists(t.PathOf(QStringLiteral("KVLW.INI"))));
+    }
+
+    // Help pages go to the web browser; with none, the program's own viewer
+    // shows them; a page that is not there is named in a message.
+    void helpOpensInTheBrowserOrTheBuiltInViewer() {
+        TestSession t;
+        QString why;
+        QVERIFY(PrepareProgramFolder(t.Folder(), InstalledResourceFolder(), &why));
+        League league(t.session());
+        MainWindow window(t.session(), league);
+        window.show();
+        const auto viewer = [&window] { return window.findChild<HelpViewer*>(); };
+        window.MenuItem(QStringLiteral("Help"), 0)->trigger();
+        QCOMPARE(t.processes.opened, QStringList{t.PathOf(QStringLiteral("help/index.html"))});
+        QVERIFY(!viewer());
+
+        t.processes.openWorks = false;
+        window.MenuItem(QStringLiteral("Help"), 1)->trigger();
+        QVERIFY(viewer() && viewer()->isVisible());
+        QCOMPARE(viewer()->windowTitle(), QStringLiteral("Korvella Quick Start"));
+        QVERIFY(viewer()->Browser()->toPlainText().contains(QStringLiteral("Quick Start")));
+        viewer()->close();
+        QApplication::processEvents();
+
+        QVERIFY(QFile::remove(t.PathOf(QStringLiteral("help/index.html"))));
+        t.prompter.Expect(QStringLiteral("The help page ") +
+                          t.PathOf(QStringLiteral("help/index.html")) +
+                          QStringLiteral(" could not be opened."));
+        window.MenuItem(QStringLiteral("Help"), 0)->trigger();
+        QVERIFY2(t.prompter.Done(), qPrintable(t.prompter.Failures().join(u'\n')));
     }
 };
 
