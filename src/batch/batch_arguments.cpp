@@ -1,6 +1,7 @@
 #include "batch/batch_arguments.h"
 
 #include "league/league.h"
+#include "league/league_lifecycle.h"
 #include "nfl/player_file.h"
 #include "program/program_settings.h"
 
@@ -15,16 +16,47 @@ int Refused(BatchContext& context, const QString& why) {
     return ExitFailed;
 }
 
+QString LeagueArgument(BatchContext& context, const QString& given) {
+    const QString text = given.trimmed();
+    if (IsLeagueFolderEntry(text)) {
+        return text;
+    }
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber);
+    if (isNumber) {
+        if (number < 1 || number > 999) {
+            throw UsageError(
+                QStringLiteral("league number %1 is not from 1 to 999").arg(text).toStdString());
+        }
+        return QStringLiteral("DATA%1").arg(number, 3, 10, QChar(u'0'));
+    }
+    FindAllLeagues(context.Sess);
+    QStringList named;
+    for (const LeagueChoice& choice : LeagueChoices(context.Sess)) {
+        if (choice.Name.trimmed().compare(text, Qt::CaseInsensitive) == 0) {
+            named << choice.Folder.trimmed();
+        }
+    }
+    if (named.size() == 1) {
+        return named.front();
+    }
+    if (named.isEmpty()) {
+        throw UsageError(QStringLiteral("no league is named \"%1\"; give its folder (DATA001), "
+                                        "its number (1) or its name")
+                             .arg(text)
+                             .toStdString());
+    }
+    throw UsageError(QStringLiteral("several leagues are named \"%1\" (%2); give the folder")
+                         .arg(text, named.join(QStringLiteral(", ")))
+                         .toStdString());
+}
+
 QString TakeLeague(BatchContext& context) {
     const std::optional<QString> league = context.TakeOption(QStringLiteral("--league"));
     if (!league) {
-        throw UsageError("--league DATAnnn is needed");
+        throw UsageError("--league L is needed");
     }
-    if (!IsLeagueFolderEntry(*league)) {
-        throw UsageError(
-            QStringLiteral("%1 is not a league folder name (DATAnnn)").arg(*league).toStdString());
-    }
-    return *league;
+    return LeagueArgument(context, *league);
 }
 
 std::optional<int> TakeInt(BatchContext& context, const QString& flag, int low, int high,

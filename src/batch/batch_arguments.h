@@ -12,8 +12,13 @@ class PlayerFile;
 // Prints "kvlbatch: why" to stderr; returns the failed status.
 int Refused(BatchContext& context, const QString& why);
 
-// "--league DATAnnn" taken out of the arguments; a usage error when it is
-// missing or is not a league folder name.
+// The league folder a command line names: its folder (DATA001), its number
+// (1) or its name (without regard to case). A usage error when it names none,
+// or a name several leagues share.
+QString LeagueArgument(BatchContext& context, const QString& given);
+
+// "--league L" taken out of the arguments, as LeagueArgument reads it; a
+// usage error when it is missing.
 QString TakeLeague(BatchContext& context);
 
 // "--flag N" as a whole number from `low` to `high`; empty when absent and

@@ -11,7 +11,41 @@
 
 namespace kvl {
 
-void BatchContext::PrintJson(const QJsonValue& value) const {
+namespace {
+
+// Texts whose every character stands for something by its position, and
+// laid-out report lines: they keep their blanks.
+bool IsPositional(const QString& key) {
+    return key == QStringLiteral("ReportOptions") || key == QStringLiteral("UpdatedWeeks") ||
+           key == QStringLiteral("lines");
+}
+
+// Fixed-width record text comes blank-padded; JSON carries it trimmed.
+QJsonValue Trimmed(const QJsonValue& value, const QString& key = {}) {
+    if (value.isString()) {
+        return IsPositional(key) ? value : QJsonValue(value.toString().trimmed());
+    }
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& item : value.toArray()) {
+            array.append(Trimmed(item, key));
+        }
+        return array;
+    }
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            it.value() = Trimmed(it.value(), it.key());
+        }
+        return object;
+    }
+    return value;
+}
+
+} // namespace
+
+void BatchContext::PrintJson(const QJsonValue& raw) const {
+    const QJsonValue value = Trimmed(raw);
     QJsonDocument doc;
     if (value.isArray()) {
         doc.setArray(value.toArray());

@@ -22,7 +22,8 @@ int Help(BatchContext& context) {
            "                ~/.local/share/Korvella)\n"
            "  --yes, --no   the answer to every question; without either, the\n"
            "                first question ends the command with exit status 3\n\n"
-           "Exit status: 0 done, 1 failed or refused, 2 usage error, 3 unanswered question.\n\n"
+           "Exit status: 0 done, 1 failed or refused, 2 usage error, 3 unanswered question.\n"
+           "A league L is its folder (DATA001), its number (1) or its name.\n\n"
            "Commands:\n";
     for (const auto& [name, command] : BatchCommands().All()) {
         out << "  " << name;

@@ -1,3 +1,4 @@
+#include "batch/batch_arguments.h"
 #include "batch/batch_command.h"
 #include "league/league.h"
 #include "league/league_lifecycle.h"
@@ -19,10 +20,7 @@ namespace {
 // the program folder. None when the folder holds no league.
 std::optional<QString> LeagueToOpen(BatchContext& context, const std::optional<QString>& named) {
     if (named) {
-        if (!IsLeagueFolderName(*named)) {
-            throw UsageError("--league takes a league folder such as DATA001");
-        }
-        return named;
+        return LeagueArgument(context, *named);
     }
     Session& session = context.Sess;
     const QList<RecentLeague>& recent = session.Settings.RecentLeagues;
@@ -55,6 +53,11 @@ int ImportStatsCommand(BatchContext& context) {
         throw UsageError("import-stats needs the path of one CO file");
     }
     const QString coPath = context.Args.takeFirst();
+    if (!QFileInfo(coPath).isFile()) {
+        return Refused(context,
+                       QStringLiteral("the statistics file %1 was not found")
+                           .arg(QDir::toNativeSeparators(QFileInfo(coPath).absoluteFilePath())));
+    }
     Session& session = context.Sess;
     if (!EnsureSettingsFile(session)) {
         return ExitFailed;
@@ -115,7 +118,7 @@ int ImportStatsCommand(BatchContext& context) {
 
 void AddImportCommands(CommandRegistry& registry) {
     registry.Add({QStringLiteral("import-stats"),
-                  QStringLiteral("PATH_TO_CO_FILE [--clear-week] [--league DATAnnn]"),
+                  QStringLiteral("PATH_TO_CO_FILE [--clear-week] [--league L]"),
                   QStringLiteral("read one NFL week's statistics files into NFLROSTR.DAT"), true,
                   ImportStatsCommand});
 }

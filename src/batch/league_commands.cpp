@@ -30,14 +30,9 @@ QJsonArray Texts(const std::array<QString, 4>& values) {
     return array;
 }
 
-// A league named on the command line: a folder name of the program folder
-// that holds a team file.
-QString LeagueFolderArgument(const BatchContext&, const QString& folder) {
-    if (!IsLeagueFolderEntry(folder)) {
-        throw UsageError(
-            QStringLiteral("%1 is not a league folder name (DATAnnn)").arg(folder).toStdString());
-    }
-    return folder;
+// A league named on the command line, as LeagueArgument reads it.
+QString LeagueFolderArgument(BatchContext& context, const QString& folder) {
+    return LeagueArgument(context, folder);
 }
 
 std::optional<QString> LeagueWithTeamFile(BatchContext& context, const QString& folder) {
@@ -511,26 +506,26 @@ void AddLeagueCommands(CommandRegistry& registry) {
                   true,
                   Leagues});
     registry.Add({QStringLiteral("new-league"),
-                  QStringLiteral("--name NAME [--teams N] [--copy-from DATAnnn]"),
+                  QStringLiteral("--name NAME [--teams N] [--copy-from L]"),
                   QStringLiteral("creates a league, fresh or copied, and prints its folder"), true,
                   NewLeagueCommand});
-    registry.Add({QStringLiteral("delete-league"), QStringLiteral("DATAnnn"),
+    registry.Add({QStringLiteral("delete-league"), QStringLiteral("L"),
                   QStringLiteral("deletes a league folder with everything in it (asks first)"),
                   true, DeleteLeagueCommand});
     registry.Add({QStringLiteral("clear-league"),
-                  QStringLiteral("DATAnnn --keep rosters|names|nothing [--rollover yes|no]"),
+                  QStringLiteral("L --keep rosters|names|nothing [--rollover yes|no]"),
                   QStringLiteral("clears a league for a new season"), true, ClearLeagueCommand});
-    registry.Add({QStringLiteral("draft-order"), QStringLiteral("--league DATAnnn --method 0..3"),
+    registry.Add({QStringLiteral("draft-order"), QStringLiteral("--league L --method 0..3"),
                   QStringLiteral("assigns the draft order by one of the four methods"), true,
                   DraftOrderCommand});
-    registry.AddDump({QStringLiteral("team"), QStringLiteral("--league DATAnnn --team N"),
+    registry.AddDump({QStringLiteral("team"), QStringLiteral("--league L --team N"),
                       QStringLiteral("team record N (1-16) of a league"), DumpTeam});
-    registry.AddDump({QStringLiteral("options"), QStringLiteral("--league DATAnnn"),
+    registry.AddDump({QStringLiteral("options"), QStringLiteral("--league L"),
                       QStringLiteral("a league's options as they are read"), DumpOptions});
-    registry.AddDump({QStringLiteral("schedule"), QStringLiteral("--league DATAnnn"),
+    registry.AddDump({QStringLiteral("schedule"), QStringLiteral("--league L"),
                       QStringLiteral("a league's schedule, Matchups[game][week][slot]"),
                       DumpSchedule});
-    registry.AddDump({QStringLiteral("draft"), QStringLiteral("--league DATAnnn"),
+    registry.AddDump({QStringLiteral("draft"), QStringLiteral("--league L"),
                       QStringLiteral("a league's draft record, Draft[round][pick][item]"),
                       DumpDraft});
 }

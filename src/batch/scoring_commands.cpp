@@ -1,3 +1,4 @@
+#include "batch/batch_arguments.h"
 #include "batch/batch_command.h"
 #include "league/league.h"
 #include "nfl/player_file.h"
@@ -13,18 +14,6 @@
 
 namespace kvl {
 namespace {
-
-QString TakeLeagueFolder(BatchContext& context) {
-    const std::optional<QString> folder = context.TakeOption(QStringLiteral("--league"));
-    if (!folder) {
-        throw UsageError("--league DATAnnn is needed");
-    }
-    if (!IsLeagueFolderEntry(*folder)) {
-        throw UsageError(
-            QStringLiteral("%1 is not a league folder name (DATAnnn)").arg(*folder).toStdString());
-    }
-    return *folder;
-}
 
 // A league week as the calculation takes it; any int16 is passed on, since
 // the calculation itself copes with weeks outside the season.
@@ -57,7 +46,7 @@ QString TakeRecordKey(BatchContext& context) {
 }
 
 int Points(BatchContext& context) {
-    const QString folder = TakeLeagueFolder(context);
+    const QString folder = TakeLeague(context);
     const QString key = TakeRecordKey(context);
     const int16_t fromWeek = TakeWeekNumber(context, QStringLiteral("--from"));
     const int16_t toWeek = TakeWeekNumber(context, QStringLiteral("--to"));

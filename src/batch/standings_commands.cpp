@@ -17,14 +17,6 @@
 namespace kvl {
 namespace {
 
-QString CheckedLeague(const QString& folder) {
-    if (!IsLeagueFolderEntry(folder)) {
-        throw UsageError(
-            QStringLiteral("%1 is not a league folder name (DATAnnn)").arg(folder).toStdString());
-    }
-    return folder;
-}
-
 bool HasTeamFile(BatchContext& context, const QString& folder) {
     const QString path = LeagueFolderPath(context.Sess, folder);
     return QFileInfo(path + u'/' + QString::fromLatin1(TeamFileName)).isFile();
@@ -107,7 +99,7 @@ int UpdateStandingsBatch(BatchContext& context) {
     const std::optional<QString> weekText = context.TakeOption(QStringLiteral("--week"));
     context.ExpectNoMoreArgs();
     if (one.has_value() == many.has_value()) {
-        throw UsageError("give either --league DATAnnn or --leagues DATAnnn,DATAnnn,...");
+        throw UsageError("give either --league L or --leagues L,L,...");
     }
     std::optional<int> week;
     if (weekText) {
@@ -119,10 +111,10 @@ int UpdateStandingsBatch(BatchContext& context) {
     }
     QStringList folders;
     if (one) {
-        folders << CheckedLeague(*one);
+        folders << LeagueArgument(context, *one);
     } else {
         for (const QString& f : many->split(u',', Qt::SkipEmptyParts)) {
-            folders << CheckedLeague(f.trimmed());
+            folders << LeagueArgument(context, f.trimmed());
         }
         if (folders.isEmpty()) {
             throw UsageError("--leagues needs at least one league folder");
@@ -162,7 +154,7 @@ int StandingsBatch(BatchContext& context) {
     const std::optional<QString> weekText = context.TakeOption(QStringLiteral("--week"));
     context.ExpectNoMoreArgs();
     if (!folder) {
-        throw UsageError("--league DATAnnn is needed");
+        throw UsageError("--league L is needed");
     }
     std::optional<int> week;
     if (weekText) {
@@ -173,7 +165,8 @@ int StandingsBatch(BatchContext& context) {
         }
     }
     League league(context.Sess);
-    if (!OpenLeague(context, league, CheckedLeague(*folder))) {
+    const QString leagueFolder = LeagueArgument(context, *folder);
+    if (!OpenLeague(context, league, leagueFolder)) {
         return ExitFailed;
     }
     // By default the weeks played so far.
@@ -187,7 +180,7 @@ int StandingsBatch(BatchContext& context) {
     for (const TeamStanding& s : *order) {
         teams.append(StandingJson(++place, s));
     }
-    context.PrintJson(QJsonObject{{QStringLiteral("league"), *folder},
+    context.PrintJson(QJsonObject{{QStringLiteral("league"), leagueFolder},
                                   {QStringLiteral("throughWeek"), lastWeek},
                                   {QStringLiteral("standingsSort"), league.Options.StandingsSort},
                                   {QStringLiteral("secondarySort"), league.Options.SecondarySort},
@@ -199,11 +192,11 @@ int StandingsBatch(BatchContext& context) {
 
 void AddStandingsCommands(CommandRegistry& registry) {
     registry.Add({QStringLiteral("update-standings"),
-                  QStringLiteral("--league DATAnnn | --leagues DATAnnn,DATAnnn,... [--week W]"),
+                  QStringLiteral("--league L | --leagues L,L,... [--week W]"),
                   QStringLiteral("closes the league week: games, results, rosters copied, week "
                                  "advanced; then copies the player file to NFLROSTR.BKP"),
                   true, UpdateStandingsBatch});
-    registry.Add({QStringLiteral("standings"), QStringLiteral("--league DATAnnn [--week W]"),
+    registry.Add({QStringLiteral("standings"), QStringLiteral("--league L [--week W]"),
                   QStringLiteral("the teams in standings order with every figure the order uses"),
                   true, StandingsBatch});
 }

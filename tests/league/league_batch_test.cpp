@@ -36,6 +36,50 @@ protected:
     QTemporaryDir home;
 };
 
+TEST_F(LeagueBatchTest, ALeagueIsNamedByFolderNumberOrNameAndItsTextComesTrimmed) {
+    ASSERT_EQ(Batch({"new-league", "--name", "Sunday Club", "--teams", "8"}).Exit, 0);
+    ASSERT_EQ(Batch({"new-league", "--name", "Monday Club", "--teams", "8"}).Exit, 0);
+    ASSERT_EQ(Batch({"new-league", "--name", "Twins", "--teams", "8"}).Exit, 0);
+    ASSERT_EQ(Batch({"new-league", "--name", "twins ", "--teams", "8"}).Exit, 0);
+    const struct {
+        const char* given;
+        int exit;
+        const char* name; // the league reached
+    } cases[] = {
+        {"DATA002", 0, "Monday Club"},
+        {"2", 0, "Monday Club"},
+        {" monday club", 0, "Monday Club"},
+        {"1", 0, "Sunday Club"},
+        {"Tuesday Club", 2, ""},
+        {"1000", 2, ""},
+        {"Twins", 2, ""}, // two leagues share the name
+    };
+    for (const auto& c : cases) {
+        const Run run = Batch({"dump", "options", "--league", c.given});
+        EXPECT_EQ(run.Exit, c.exit) << c.given << ": " << run.Err.toStdString();
+        if (c.exit == 0) {
+            // Fixed-width text arrives without its padding.
+            EXPECT_EQ(run.Json["LeagueName"].toString(), c.name) << c.given;
+        } else {
+            EXPECT_TRUE(run.Err.contains(QString::fromLatin1(c.given).trimmed())) << c.given;
+        }
+    }
+    const Run team = Batch({"dump", "team", "--league", "Sunday Club", "--team", "1"});
+    ASSERT_EQ(team.Exit, 0) << team.Err.toStdString();
+    EXPECT_EQ(team.Json["TeamName"].toString(), "Team # 1");
+    const QString dumped = QJsonDocument(team.Json.toObject()).toJson(QJsonDocument::Compact);
+    EXPECT_FALSE(dumped.contains(QStringLiteral(" \""))) << "no text ends in padding";
+}
+
+TEST_F(LeagueBatchTest, AMissingStatisticsFileIsNamedAsNotFound) {
+    ASSERT_EQ(Batch({"new-league", "--name", "Sunday Club", "--teams", "8"}).Exit, 0);
+    const QString path = folder.filePath("22WK01CO.TXT");
+    const Run run = Batch({"--yes", "import-stats", path, "--league", "1"});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_TRUE(run.Err.contains("was not found")) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(path)) << run.Err.toStdString();
+}
+
 TEST_F(LeagueBatchTest, NewLeaguesAreListedAndDumpedUnderTheirFieldNames) {
     Run run = Batch({"new-league", "--name", "Sunday Club", "--teams", "10"});
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();

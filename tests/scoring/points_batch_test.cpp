@@ -160,7 +160,7 @@ TEST_F(PointsBatchTest, PrintsPointsTotalsAndLinesOfOnePlayer) {
     // Week 2: 8; week 3 doubled: 10 x 2 + a 6-point TD x 2 + 2 x 2 for the
     // conversion; misc 1 and 2 as they are.
     EXPECT_EQ(json["points"].toInt(), 8 + 20 + 12 + 4 + 1 + 2);
-    EXPECT_EQ(json["pointsText"].toString(), "   47");
+    EXPECT_EQ(json["pointsText"].toString(), "47"); // JSON carries text trimmed
     EXPECT_EQ(json["statTotals"].toArray(), (QJsonArray{0, 0, 0, 32, 185, 0, 0, 0, 47, 0}));
     EXPECT_EQ(json["lines"].toArray(), (QJsonArray{MiscBreakdownLine("Misc Points This League", 2),
                                                    MiscBreakdownLine("Misc Points All Leagues", 1),
@@ -177,7 +177,7 @@ TEST_F(PointsBatchTest, PrintsPointsTotalsAndLinesOfOnePlayer) {
 
     run = Batch({"points", "--league", league, "--key", "0005", "--from", "0", "--to", "3"});
     ASSERT_EQ(run.Exit, 0) << run.Err.constData();
-    EXPECT_EQ(run.Json()["pointsText"].toString(), "    0");
+    EXPECT_EQ(run.Json()["pointsText"].toString(), "0");
 }
 
 TEST_F(PointsBatchTest, RefusesWrongArgumentsAndMissingData) {
