@@ -83,6 +83,19 @@ private:
 // Add...Commands function, called from here.
 const CommandRegistry& BatchCommands();
 
+// What the help, the manual page and the shell completion say besides the
+// commands: one source for all three.
+struct HelpEntry {
+    QString Name; // an option with its argument, or an exit status
+    QString Text;
+};
+inline constexpr const char* BatchSynopsis = "kvlbatch [--folder DIR] [--yes | --no] COMMAND ...";
+const QList<HelpEntry>& BatchGlobalOptions();
+const QList<HelpEntry>& BatchExitStatuses();
+// How a league is named on the command line.
+inline constexpr const char* BatchLeagueNote =
+    "A league L is its folder (DATA001), its number (1) or its name.";
+
 void AddGeneralCommands(CommandRegistry& registry);
 void AddNflCommands(CommandRegistry& registry);
 void AddLeagueCommands(CommandRegistry& registry);

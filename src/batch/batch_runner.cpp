@@ -159,6 +159,10 @@ GlobalOptions ParseGlobal(const QStringList& arguments) {
                 throw UsageError("--yes and --no exclude each other");
             }
             options.Answers = policy;
+        } else if (a == QStringLiteral("--help") || a == QStringLiteral("-h")) {
+            options.Command = QStringLiteral("help");
+            options.CommandArgs = arguments.mid(i + 1, 1);
+            return options;
         } else if (a.startsWith(QStringLiteral("--"))) {
             throw UsageError(QStringLiteral("unknown option %1").arg(a).toStdString());
         } else {
@@ -186,8 +190,14 @@ int RunBatch(const CommandRegistry& commands, const QStringList& arguments, QTex
         options = ParseGlobal(arguments);
     } catch (const UsageError& e) {
         err << "kvlbatch: " << e.what() << "\n"
-            << "usage: kvlbatch [--folder DIR] [--yes | --no] COMMAND ...  (kvlbatch help)\n";
+            << "usage: " << BatchSynopsis << "  (kvlbatch help)\n";
         return ExitUsage;
+    }
+    if (options.CommandArgs.size() == 1 &&
+        (options.CommandArgs.front() == QStringLiteral("--help") ||
+         options.CommandArgs.front() == QStringLiteral("-h"))) {
+        options.CommandArgs = {options.Command};
+        options.Command = QStringLiteral("help");
     }
     const BatchCommand* command = commands.Find(options.Command);
     if (!command) {

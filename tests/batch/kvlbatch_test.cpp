@@ -57,11 +57,24 @@ TEST(Kvlbatch, UsageErrorsExitWithTwo) {
     }
 }
 
-TEST(Kvlbatch, HelpListsTheCommands) {
+TEST(Kvlbatch, HelpListsTheCommandsOrOne) {
     const ProgramRun r = RunProgram({QStringLiteral("help")});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.contains("version"));
     EXPECT_TRUE(r.out.contains("--yes"));
+    for (const char* flag : {"--help", "-h"}) {
+        const ProgramRun same = RunProgram({QString::fromLatin1(flag)});
+        EXPECT_EQ(same.status, 0) << flag;
+        EXPECT_EQ(same.out, r.out) << flag;
+    }
+    const ProgramRun one = RunProgram({QStringLiteral("help"), QStringLiteral("trade")});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_TRUE(
+        one.out.startsWith("usage: kvlbatch [--folder DIR] [--yes | --no] trade --league L"))
+        << one.out.toStdString();
+    EXPECT_FALSE(one.out.contains("update-standings"));
+    EXPECT_EQ(RunProgram({QStringLiteral("trade"), QStringLiteral("--help")}).out, one.out);
+    EXPECT_EQ(RunProgram({QStringLiteral("help"), QStringLiteral("no-such")}).status, 2);
 }
 
 TEST(Kvlbatch, FolderGetsItsResourceFiles) {
