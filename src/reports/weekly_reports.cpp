@@ -75,8 +75,8 @@ struct WeekGame {
 
 // The games of (week, game) in slot order. A week whose game-1 slots hold
 // nobody (a points league has no regular-week schedule) lists every team
-// alone, in team order.
-QList<WeekGame> GamesOf(const League& league, int week, int game) {
+// alone, in team order, where `alone` asks for it.
+QList<WeekGame> GamesOf(const League& league, int week, int game, bool alone = true) {
     const LeagueOptions& o = league.Options;
     QList<WeekGame> games;
     if (week < 1 || week > LeagueWeeks) {
@@ -87,7 +87,7 @@ QList<WeekGame> GamesOf(const League& league, int week, int game) {
         anyGameOne = anyGameOne || IsTeam(o, league.Schedule.Matchups(1, week, s));
     }
     if (!anyGameOne) {
-        if (game == 1) {
+        if (game == 1 && alone) {
             for (int t = 1; t <= TeamsOf(o); ++t) {
                 games.append({1, t, ByeTeam});
             }
@@ -563,8 +563,10 @@ public:
         Heading(QStringLiteral("Week") + WeekText(next) + QStringLiteral(" Schedule ") + u'(' +
                 LabelOf(o_, next) + u')');
         const bool doubleHeader = IsWeekDoubleHeader(o_, run_.Lg.Schedule, next);
-        const QList<WeekGame> first = GamesOf(run_.Lg, next, 1);
-        const QList<WeekGame> second = doubleHeader ? GamesOf(run_.Lg, next, 2) : QList<WeekGame>{};
+        // A week not yet scheduled shows no games.
+        const QList<WeekGame> first = GamesOf(run_.Lg, next, 1, false);
+        const QList<WeekGame> second =
+            doubleHeader ? GamesOf(run_.Lg, next, 2, false) : QList<WeekGame>{};
         QList<ReportRow> rows;
         const auto cells = [&](const QList<WeekGame>& games, int i, int game) {
             if (i >= games.size()) {

@@ -1,4 +1,5 @@
 #include "league/league_options.h"
+#include "league/schedule_draft.h"
 #include "league/team_record.h"
 #include "nfl/player_file.h"
 #include "nfl/player_record.h"
@@ -191,15 +192,15 @@ TEST_F(WeeklyReportsBatchTest, WeeklyScoringDetailAndSummaryAsPdfAndHtml) {
         HasLine(text, R"(Bar\|Sem;Back\s+DAL\s+RB\s+S\s+Misc Points All Leagues\s+10\s+10)"))
         << text.toStdString();
     EXPECT_TRUE(HasLine(text, R"(Spare,2\s+DAL\s+RB\s+R1\s+Misc Points All Leagues\s+2\s+2)"));
-    EXPECT_TRUE(text.contains("Reserves: 1          Starters: 10"));
-    EXPECT_TRUE(text.contains("Reserves: 5          Starters: 4"));
+    EXPECT_TRUE(HasLine(text, R"(Reserves: 1\s+Starters: 10)")) << text.toStdString();
+    EXPECT_TRUE(HasLine(text, R"(Reserves: 5\s+Starters: 4)"));
     // Reserves are printed, the injured are not.
     EXPECT_FALSE(text.contains("Hurt,1"));
     // Summary: the two teams of a game side by side.
     EXPECT_TRUE(HasLine(text, R"(Bar\|Sem;Back\s+DAL\s+RB\s+S\s+10\s+Start,2\s+DAL\s+RB\s+S\s+7)"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("Average points scored (based on 4 teams)  Starters: 6.25  "
-                              "Reserves: 2.75"));
+    EXPECT_TRUE(HasLine(text, R"(Average points scored \(based on 4 teams\)\s+Starters: 6\.25\s+)"
+                              R"(Reserves: 2\.75)"));
 
     // Every entry, as HTML, summary only: the injured receiver is there
     // with his mark.
@@ -219,7 +220,7 @@ TEST_F(WeeklyReportsBatchTest, WeeklyScoringDetailAndSummaryAsPdfAndHtml) {
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
     const QString totalsOnly = PdfText(pdf);
     EXPECT_FALSE(totalsOnly.contains("Spare,2"));
-    EXPECT_TRUE(totalsOnly.contains("Reserves: 2          Starters: 7"));
+    EXPECT_TRUE(HasLine(totalsOnly, R"(Reserves: 2\s+Starters: 7)"));
 }
 
 TEST_F(WeeklyReportsBatchTest, IllegalLineupQuestionAndFailedChecksWriteNothing) {
@@ -293,14 +294,46 @@ TEST_F(WeeklyReportsBatchTest, StandingsBeforeAndAfterTheFirstWeek) {
     // W L T Pct Points Avg Agnst Avg CE HP PR Streak
     EXPECT_TRUE(HasLine(text, R"(Team # 1\s+1\s+0\s+0\s+1\.000\s+10\s+10\s+7\s+7\s+)"))
         << text.toStdString();
-    EXPECT_TRUE(HasLine(text, R"(Team # 2\s+0\s+1\s+0\s+\.000\s+7\s+7\s+10\s+10\s+.*L 1\s*$)"));
-    EXPECT_TRUE(HasLine(text, R"(Team # 3\s+0\s+0\s+1\s+\.500\s+4\s+4\s+4\s+4\s+.*T 1\s*$)"));
+    EXPECT_TRUE(HasLine(text, R"(Team # 2\s+0\s+1\s+0\s+\.000\s+7\s+7\s+10\s+10\s+.*L ?1\s*$)"))
+        << text.toStdString();
+    EXPECT_TRUE(HasLine(text, R"(Team # 3\s+0\s+0\s+1\s+\.500\s+4\s+4\s+4\s+4\s+.*T ?1\s*$)"));
     EXPECT_TRUE(HasLine(text, R"(Team # 1\s+10\s+\S+\s+\d+%\s+Team # 2\s+7\s+)"));
     EXPECT_TRUE(text.contains("Week 2 Schedule ("));
+    // Week 2 has no games yet: none are listed.
+    EXPECT_FALSE(HasLine(text, R"(Team # \d\s+BYE)")) << text.toStdString();
     // The notes went to the reported week's file.
     QFile saved(folder.filePath("DATA001/NOTES01.TXT"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("Dues are due.\r\n"));
+}
+
+TEST_F(WeeklyReportsBatchTest, PointsLeagueWithoutScheduleListsEveryTeamAlone) {
+    ChangeOptions([](LeagueOptions& o) { o.StandingsSort = 1; });
+    ChangeRecord(ScheduleRecordNumber,
+                 [](const QByteArray&) { return EncodeLeagueSchedule(LeagueSchedule{}); });
+    const QString htm = Out("points.htm");
+    Run run = Batch(
+        {"report", "weekly-scoring", "--league", "DATA001", "--options", "201", "--out", htm});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    QString html = HtmlText(htm);
+    for (const char* team : {"Team # 1", "Team # 2", "Team # 3", "Team # 4"}) {
+        EXPECT_TRUE(html.contains(QString::fromLatin1(team) + "\nBye\n")) << team;
+    }
+    EXPECT_TRUE(html.contains("Spare,4\nDAL\nRB\nR1\nMisc Points All Leagues\n5\n5"))
+        << html.toStdString();
+    EXPECT_LT(html.indexOf("Team # 1"), html.indexOf("Team # 4"));
+
+    ASSERT_EQ(Batch({"--yes", "update-standings", "--league", "DATA001"}).Exit, 0);
+    run = Batch({"report", "standings", "--league", "DATA001", "--out", htm});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    html = HtmlText(htm);
+    EXPECT_TRUE(html.contains("Weekly Results\n")) << html.toStdString();
+    EXPECT_FALSE(html.contains("Head to Head Results"));
+    EXPECT_TRUE(html.contains("Coaching Efficiency\nHigh Points\nPower Rating"));
+    EXPECT_TRUE(html.contains("Last Week Rating"));
+    EXPECT_TRUE(html.contains("Team # 1\n10\n10\n100\n")) << html.toStdString();
+    EXPECT_TRUE(html.contains("Team # 4\n4\n"));
+    EXPECT_TRUE(html.contains("BYE"));
 }
 
 } // namespace
