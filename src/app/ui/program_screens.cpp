@@ -8,6 +8,7 @@
 #include "nfl/ui/export_screen.h"
 #include "program/session.h"
 #include "program/ui/screen_context.h"
+#include "reports/ui/reports_screen.h"
 #include "scoring/ui/import_stats_screen.h"
 #include "season/ui/salaries_screen.h"
 #include "season/ui/schedule_screen.h"
@@ -90,6 +91,15 @@ void RegisterScoringScreens(ScreenRegistry& screens, Session& session, League& l
     });
 }
 
+void RegisterReportScreens(ScreenRegistry& screens, Session& session, League& league,
+                           PlayerFile& players) {
+    screens.Add(QStringLiteral("Reports"),
+                [&session, &league, &players](const ScreenRequest& r) -> FullScreen* {
+                    return new ReportsScreen(ScreenContextOf(session), session, league, players,
+                                             r.Argument);
+                });
+}
+
 } // namespace
 
 void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& league,
@@ -98,6 +108,7 @@ void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& l
     RegisterNflScreens(screens, session, league, players);
     RegisterScoringScreens(screens, session, league, players, mainWindow);
     RegisterSeasonScreens(screens, session, league, players);
+    RegisterReportScreens(screens, session, league, players);
 }
 
 } // namespace kvl
