@@ -1,6 +1,7 @@
 #include "league/league_options.h"
 #include "league/schedule_draft.h"
 #include "league/team_record.h"
+#include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "nfl/player_record.h"
 #include "support/batch_process.h"
@@ -334,6 +335,94 @@ TEST_F(WeeklyReportsBatchTest, PointsLeagueWithoutScheduleListsEveryTeamAlone) {
     EXPECT_TRUE(html.contains("Team # 1\n10\n10\n100\n")) << html.toStdString();
     EXPECT_TRUE(html.contains("Team # 4\n4\n"));
     EXPECT_TRUE(html.contains("BYE"));
+}
+
+TEST_F(WeeklyReportsBatchTest, DoubleHeaderWithDivisions) {
+    ChangeOptions([](LeagueOptions& o) {
+        o.DoubleHeaders = 1;
+        o.SameLineup = 1;
+        o.DivisionCount = 2;
+        o.TeamDivision = {1, 1, 2, 2};
+    });
+    ASSERT_EQ(
+        Batch({"schedule", "--league", "DATA001", "--week", "1", "--game", "2", "--set", "1-3,2-4"})
+            .Exit,
+        0);
+    const QString pdf = Out("double.pdf");
+    Run run = Batch(
+        {"report", "weekly-scoring", "--league", "DATA001", "--options", "001", "--out", pdf});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    QString text = PdfText(pdf);
+    EXPECT_TRUE(HasLine(text, R"(Team # 1\s+Game 1 of double header)")) << text.toStdString();
+    EXPECT_TRUE(HasLine(text, R"(Team # 4\s+Game 2 of double header)"));
+
+    ASSERT_EQ(Batch({"--yes", "update-standings", "--league", "DATA001"}).Exit, 0);
+    run = Batch({"report", "standings", "--league", "DATA001", "--out", pdf});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    text = PdfText(pdf);
+    EXPECT_TRUE(HasLine(text, R"(Team\s+W\s+L\s+T\s+Pct\s+DW\s+DL\s+DT\s+DPct\s+Points)"))
+        << text.toStdString();
+    // Two games in the week: the averages divide by 2 (11 / 2 rounds to 6).
+    EXPECT_TRUE(HasLine(text, R"(Team # 1\s+2\s+0\s+0\s+1\.000\s+1\s+0\s+0\s+1\.000\s+20\s+)"
+                              R"(10\s+11\s+6\s+)"));
+    EXPECT_TRUE(HasLine(text, R"(Team # 4\s+0\s+1\s+1\s+\.250\s+0\s+0\s+1\s+\.500\s+8\s+4\s+)"
+                              R"(11\s+6\s+.*L ?1\s*$)"));
+    EXPECT_TRUE(HasLine(text, R"(Head to Head Results\s+Game 1)"));
+    EXPECT_TRUE(HasLine(text, R"(Head to Head Results\s+Game 2)"));
+}
+
+TEST_F(WeeklyReportsBatchTest, DeclaredPlayerOnByeCarriesLastWeeksPoints) {
+    const int dallas = FindNflTeam(QStringLiteral("DAL"));
+    ASSERT_GE(dallas, 0);
+    const int bye = ReadByeWeekSetting(QString::fromLatin1(DefaultByeWeekSetting)).Week[dallas];
+    ASSERT_GE(bye, 2);
+    // Every week up to the bye has the rosters of week 1; team 1 declares
+    // its starter for the bye week.
+    for (int t = 1; t <= 4; ++t) {
+        ChangeTeam(t, [t, bye](TeamRecord& team) {
+            for (int w = 2; w <= bye; ++w) {
+                team.Rosters[std::size_t(w - 1)] = team.Rosters[0];
+            }
+            if (t == 1) {
+                team.Rosters[std::size_t(bye - 1)][2].Rollover1 = QStringLiteral("1");
+            }
+        });
+    }
+    // The starter scored 12 in the week before the bye.
+    QByteArray players;
+    {
+        QFile file(folder.filePath(PlayerFileName));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        players = file.readAll();
+    }
+    const qint64 at = qint64(StarterKey(1) - 1) * PlayerRecordLength;
+    PlayerRecord starter = DecodePlayerRecord(players.mid(at, PlayerRecordLength));
+    starter.Week(bye - 1).Misc = 12;
+    players.replace(at, PlayerRecordLength, EncodePlayerRecord(starter));
+    {
+        QFile file(folder.filePath(PlayerFileName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(players);
+    }
+    const QString pdf = Out("rollover.pdf");
+    Run run = Batch({"report", "weekly-scoring", "--league", "DATA001", "--week",
+                     QString::number(bye), "--options", "001", "--out", pdf});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(
+        HasLine(text, R"(Bar\|Sem;Back\s+DAL \*\s+RB\s+S\s+Misc Points All Leagues\s+12\s+12)"))
+        << text.toStdString();
+    // Not declared: this week's points, none.
+    EXPECT_TRUE(HasLine(text, R"(Start,2\s+DAL\s+RB\s+S\s+0\s+0)"));
+
+    run = Batch({"report", "standings", "--league", "DATA001", "--week", QString::number(bye - 1),
+                 "--out", pdf});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QString standings = PdfText(pdf);
+    EXPECT_TRUE(HasLine(standings, R"(Team # 1\s+Bar\|Sem;Back\s+DAL\s+RB\s+S\s+12)"))
+        << standings.toStdString();
+    EXPECT_TRUE(HasLine(standings,
+                        QStringLiteral(R"(Bye teams this coming week \(%1-.*\):.*DAL)").arg(bye)));
 }
 
 } // namespace

@@ -19,8 +19,11 @@ CustomizeScreen::CustomizeScreen(
     grid->addWidget(numbers, 0, 1, 1, StandingsSections);
     grid->addWidget(new QLabel(QStringLiteral("Start Section on New Page"), this), 0,
                     StandingsSections + 1);
-    grid->addWidget(new QLabel(QStringLiteral("1    2    3    4    5    6"), this), 1, 1, 1,
-                    StandingsSections);
+    // The check boxes' caption "1    2    3    4    5    6", one number over
+    // each column so that they line up at any font.
+    for (int n = 1; n <= StandingsSections; ++n) {
+        grid->addWidget(new QLabel(QString::number(n), this), 1, n, Qt::AlignHCenter);
+    }
     const QStringList names = StandingsSectionNames();
     for (int r = 0; r < StandingsSections; ++r) {
         grid->addWidget(new QLabel(names.at(r), this), r + 2, 0);
@@ -28,14 +31,14 @@ CustomizeScreen::CustomizeScreen(
             auto* box = new QCheckBox(this);
             box->setObjectName(QStringLiteral("chkSection%1").arg(r * StandingsSections + n - 1));
             box->setToolTip(QString::number(n));
-            grid->addWidget(box, r + 2, n);
+            grid->addWidget(box, r + 2, n, Qt::AlignHCenter);
             numbers_[std::size_t(r)][std::size_t(n - 1)] = box;
             connect(box, &QCheckBox::clicked, this,
                     [this, r, n](bool checked) { NumberClicked(r, n, checked); });
         }
         auto* page = new QCheckBox(this);
         page->setObjectName(QStringLiteral("chkNewPage%1").arg(r));
-        grid->addWidget(page, r + 2, StandingsSections + 1);
+        grid->addWidget(page, r + 2, StandingsSections + 1, Qt::AlignHCenter);
         newPage_[std::size_t(r)] = page;
         connect(page, &QCheckBox::clicked, this, [this, r](bool checked) {
             layout_[std::size_t(r)].NewPage = checked;
@@ -43,6 +46,7 @@ CustomizeScreen::CustomizeScreen(
         });
     }
     Body()->addLayout(grid);
+    Body()->addStretch(1);
     Show();
     AddOkCancel([] { return true; }, true);
 }
