@@ -308,6 +308,21 @@ TEST_F(WeeklyReportsBatchTest, StandingsBeforeAndAfterTheFirstWeek) {
     EXPECT_EQ(saved.readAll(), QByteArray("Dues are due.\r\n"));
 }
 
+TEST_F(WeeklyReportsBatchTest, TheLastWeekIsAPlayoffWeekWithNothingAfterIt) {
+    const QString htm = Out("week21.htm");
+    const Run run =
+        Batch({"report", "standings", "--league", "DATA001", "--week", "21", "--out", htm});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Json["title"].toString().startsWith("Club - Current Standings as of Week 21-"));
+    EXPECT_TRUE(run.Json["title"].toString().endsWith("\nPlayoff Week"));
+    const QString html = HtmlText(htm);
+    EXPECT_TRUE(html.contains("Playoff Week")) << html.toStdString();
+    EXPECT_FALSE(html.contains("Week 22"));
+    EXPECT_FALSE(html.contains("Bye teams this coming week"));
+    EXPECT_FALSE(html.contains("Bye teams following week"));
+    EXPECT_TRUE(html.contains("Team Standings"));
+}
+
 TEST_F(WeeklyReportsBatchTest, PointsLeagueWithoutScheduleListsEveryTeamAlone) {
     ChangeOptions([](LeagueOptions& o) { o.StandingsSort = 1; });
     ChangeRecord(ScheduleRecordNumber,
