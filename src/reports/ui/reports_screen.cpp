@@ -245,7 +245,12 @@ QWidget* ReportsScreen::BuildStandingsTab() {
             return ok;
         }();
         if (accepted) {
+            // The layout goes into the league's options at once, so that
+            // closing the screen keeps it even without a report run.
             options_.Layout = layout;
+            ReportOptions stored = ParseReportOptions(league_.Options.ReportOptions);
+            stored.Layout = layout;
+            league_.Options.ReportOptions = FormatReportOptions(stored);
             optionsChanged_ = true;
         }
     });

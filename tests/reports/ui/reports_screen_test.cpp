@@ -160,6 +160,7 @@ private Q_SLOTS:
             return true;
         };
         Control<QPushButton>(&screen, QStringLiteral("cmdCustomize"))->click();
+        QCOMPARE(f.league.Options.ReportOptions.mid(24, 12), QStringLiteral("000000000000"));
         f.t.prompter.Expect(QStringLiteral("Warning! No sections have been selected to be "
                                            "printed. Click the Customize button on the Standings "
                                            "tab to select at least 1 section to be printed."),
@@ -177,6 +178,10 @@ private Q_SLOTS:
         QCOMPARE(previews, 1);
         QCOMPARE(f.league.Options.ReportOptions.mid(24, 12), QStringLiteral("001000000000"));
         QVERIFY2(f.t.prompter.Done(), qPrintable(f.t.prompter.Failures().join(u'\n')));
+        // Closing writes the layout to the team file.
+        Control<QPushButton>(&screen, QStringLiteral("cmdEsc"))->click();
+        QVERIFY(f.league.ReadLeagueOptions());
+        QCOMPARE(f.league.Options.ReportOptions.mid(24, 12), QStringLiteral("001000000000"));
     }
 
     void customizeGivesEachNumberToOneSection() {
