@@ -184,6 +184,24 @@ private Q_SLOTS:
         QCOMPARE(f.league.Options.ReportOptions.mid(24, 12), QStringLiteral("001000000000"));
     }
 
+    void draftWorkSheetsChecksComeFirst() {
+        ReportsFixture f;
+        QVERIFY(f.ok);
+        f.league.Options.DraftType = 1;
+        ReportsScreen screen(Context(f.t), f.t.session(), f.league, f.players, 8);
+        f.t.prompter.Expect(QStringLiteral("Draft work sheets only apply to a regular type draft, "
+                                           "not an auction draft."),
+                            Answer::Ok, QStringLiteral("Draft Work Sheet"));
+        Control<QPushButton>(&screen, QStringLiteral("cmdOK"))->click();
+        f.league.Options.DraftType = 0;
+        Control<QCheckBox>(&screen, QStringLiteral("chkDraftCommissioner"))->click();
+        QVERIFY(!Control<QCheckBox>(&screen, QStringLiteral("chkDraftOwner"))->isChecked());
+        f.t.prompter.Expect(
+            QStringLiteral("Please select one or both types of work sheets to print."));
+        Control<QPushButton>(&screen, QStringLiteral("cmdOK"))->click();
+        QVERIFY2(f.t.prompter.Done(), qPrintable(f.t.prompter.Failures().join(u'\n')));
+    }
+
     void customizeGivesEachNumberToOneSection() {
         TestSession t;
         ReportOptions defaults = ParseReportOptions(QString());
