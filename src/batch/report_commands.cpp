@@ -1,6 +1,15 @@
+#include "batch/batch_arguments.h"
 #include "batch/batch_command.h"
 
+#include "league/league.h"
+#include "nfl/player_file.h"
 #include "platform/report/sample.h"
+#include "platform/text_codec.h"
+#include "reports/report_catalogue.h"
+#include "reports/report_options.h"
+#include "reports/report_output.h"
+#include "reports/weekly_reports.h"
+#include "season/rosters_lineups.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,12 +43,182 @@ int RenderSample(BatchContext& context) {
     return ExitOk;
 }
 
+QJsonObject CatalogueJson(const ReportCatalogueEntry& e) {
+    const auto text = [](const char* t) { return QString::fromLatin1(t); };
+    return QJsonObject{{QStringLiteral("kind"), e.Kind},
+                       {QStringLiteral("id"), text(e.BatchId)},
+                       {QStringLiteral("name"), text(e.Name)},
+                       {QStringLiteral("menu"), text(e.MenuEntry)},
+                       {QStringLiteral("tab"), text(e.TabCaption)},
+                       {QStringLiteral("stream"), text(e.StreamName)},
+                       {QStringLiteral("current"), e.CurrentReportText()},
+                       {QStringLiteral("programTitle"), text(e.ProgramTitle)},
+                       {QStringLiteral("procedure"), text(e.Procedure)},
+                       {QStringLiteral("streamable"), e.Streamable},
+                       {QStringLiteral("available"), CatalogueReportAvailable(e.Kind)}};
+}
+
+OutputTarget TargetOfFile(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"pdf") {
+        return OutputTarget::Pdf;
+    }
+    if (suffix == u"htm" || suffix == u"html") {
+        return OutputTarget::Html;
+    }
+    if (suffix == u"rtf") {
+        return OutputTarget::Rtf;
+    }
+    if (suffix == u"vsd") {
+        return OutputTarget::Vsd;
+    }
+    return OutputTarget::None;
+}
+
+// Notes given on the command line: UTF-8, or the Windows code page when the
+// file is not UTF-8.
+std::optional<QString> ReadNotesFile(const QString& path) {
+    QFile file(path);
+    constexpr qint64 kMaxNotes = 1024 * 1024;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxNotes) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    QString text = QString::fromUtf8(bytes);
+    if (text.contains(QChar::ReplacementCharacter)) {
+        text = DecodeCp1252(bytes);
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(u'\n')) {
+        text.chop(1);
+    }
+    return text;
+}
+
+int ReportList(BatchContext& context) {
+    context.ExpectNoMoreArgs();
+    QJsonArray list;
+    for (const ReportCatalogueEntry& e : ReportCatalogue()) {
+        list.append(CatalogueJson(e));
+    }
+    context.PrintJson(list);
+    return ExitOk;
+}
+
+int Report(BatchContext& context) {
+    if (context.Args.isEmpty()) {
+        throw UsageError("report list | report NAME|KIND --league DATAnnn ...");
+    }
+    const QString name = context.Args.takeFirst();
+    if (name == u"list") {
+        return ReportList(context);
+    }
+    const ReportCatalogueEntry* entry = FindCatalogueReport(name);
+    if (!entry) {
+        throw UsageError(
+            QStringLiteral("%1 is not a report: see kvlbatch report list").arg(name).toStdString());
+    }
+    const QString folder = TakeLeague(context);
+    const std::optional<int> week = TakeInt(context, QStringLiteral("--week"), 1, MaxWeeks, false);
+    const std::optional<QString> optionText = context.TakeOption(QStringLiteral("--options"));
+    const std::optional<QString> notesFile = context.TakeOption(QStringLiteral("--notes"));
+    const std::optional<QString> out = context.TakeOption(QStringLiteral("--out"));
+    const bool paged = context.TakeFlag(QStringLiteral("--paged-html"));
+    context.ExpectNoMoreArgs();
+    if (out && TargetOfFile(*out) == OutputTarget::None) {
+        throw UsageError("--out takes a file ending in .pdf, .htm, .html, .rtf or .vsd");
+    }
+    if (!CatalogueReportAvailable(entry->Kind)) {
+        return Refused(context, QStringLiteral("the %1 report cannot be made here yet")
+                                    .arg(QString::fromLatin1(entry->Name)));
+    }
+    std::optional<QString> notes;
+    if (notesFile) {
+        notes = ReadNotesFile(*notesFile);
+        if (!notes) {
+            return Refused(context,
+                           QStringLiteral("cannot read the notes file %1").arg(*notesFile));
+        }
+    }
+    PlayerFile players(context.Sess);
+    if (!OpenPlayers(context, players)) {
+        return ExitFailed;
+    }
+    League league(context.Sess);
+    if (!OpenLeague(context, league, folder)) {
+        return ExitFailed;
+    }
+    ReportOptions options = ParseReportOptions(league.Options.ReportOptions);
+    if (optionText && !ApplyStreamOptionText(entry->Kind, *optionText, options)) {
+        throw UsageError("--options does not fit this report's option text");
+    }
+    ExportChoice choice;
+    if (out) {
+        choice.Target = TargetOfFile(*out);
+        const QString path = QFileInfo(*out).absoluteFilePath();
+        choice.HtmlFile = choice.VsdFile = choice.RtfFile = choice.PdfFile = path;
+        if (!QFileInfo(path).absoluteDir().exists()) {
+            return Refused(context, QStringLiteral("This is not a valid path and/or file name!"));
+        }
+    } else {
+        const ExportDefaults defaults =
+            ParseExportDefaults(league.ExportDefaults.value(entry->Kind));
+        if (defaults.Target == OutputTarget::None) {
+            throw UsageError("the report's export defaults choose no file: give --out FILE");
+        }
+        choice.Target = defaults.Target;
+        choice.HtmlFile = defaults.HtmlFile;
+        choice.VsdFile = defaults.VsdFile;
+        choice.RtfFile = defaults.RtfFile;
+        choice.PdfFile = defaults.PdfFile;
+    }
+    const int scrollWeek = week.value_or(ReportScrollWeek(league.Options));
+    ReportWriter writer;
+    ReportOutput output(context.Sess, writer, &league);
+    output.RememberChoice = false;
+    output.PagedHtml = paged;
+    output.ExportDialog = [&choice](const ExportDefaults&, ExportChoice& chosen) {
+        chosen.Target = choice.Target;
+        chosen.HtmlFile = choice.HtmlFile;
+        chosen.VsdFile = choice.VsdFile;
+        chosen.RtfFile = choice.RtfFile;
+        chosen.PdfFile = choice.PdfFile;
+        chosen.AutoStart = false;
+        return true;
+    };
+    ReportRun run{context.Sess,
+                  league,
+                  players,
+                  output,
+                  writer,
+                  options,
+                  scrollWeek,
+                  notes.value_or(LoadCommissionerNotes(league.FolderPath(), scrollWeek,
+                                                       league.Options.CurrentWeek)),
+                  notes.has_value()};
+    const CatalogueRunResult result = RunCatalogueReport(run, entry->Kind);
+    if (!result.Opened || !result.Finished) {
+        return ExitFailed;
+    }
+    context.PrintJson(
+        QJsonObject{{QStringLiteral("kind"), entry->Kind},
+                    {QStringLiteral("title"), writer.Title},
+                    {QStringLiteral("pages"), writer.PageCount()},
+                    {QStringLiteral("files"), QJsonArray::fromStringList(output.OutputFiles())}});
+    return ExitOk;
+}
+
 } // namespace
 
 void AddReportCommands(CommandRegistry& registry) {
     registry.Add({QStringLiteral("render-sample"), QStringLiteral("--out FILE.pdf|.htm|.rtf|.vsd"),
                   QStringLiteral("render the built-in sample report through the report engine"),
                   false, RenderSample});
+    registry.Add({QStringLiteral("report"),
+                  QStringLiteral("list | NAME|KIND --league DATAnnn [--week W] [--options TEXT] "
+                                 "[--notes FILE] [--out FILE.pdf|.htm|.rtf|.vsd] [--paged-html]"),
+                  QStringLiteral("list the report catalogue, or make one report of a league"), true,
+                  Report});
 }
 
 } // namespace kvl

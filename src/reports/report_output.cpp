@@ -258,7 +258,9 @@ bool ReportOutput::OpenPrinter() {
             Cancel = true;
             return false;
         }
-        StoreChoice();
+        if (RememberChoice) {
+            StoreChoice();
+        }
     }
     Target = Choice.Target;
     // Whatever an earlier, unfinished run left is not this run's file.

@@ -90,6 +90,9 @@ public:
     // when the user cancels. The screen sets it; kvlbatch and tests give
     // their own.
     std::function<bool(const ExportDefaults& defaults, ExportChoice& choice)> ExportDialog;
+    // Whether the choice made becomes the report's export defaults; a file
+    // named on kvlbatch's command line does not.
+    bool RememberChoice = true;
 
     // Run state.
     int Kind = 0;

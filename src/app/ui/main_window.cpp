@@ -227,9 +227,9 @@ void MainWindow::BuildMenus() {
     auto draftReport = [this](int item, const char* caption) {
         return MenuEntry{item, caption, {}, [this, item, caption] {
                              if (CheckLeagueOpen(session_, league_, CommandGroup::LeagueMaint)) {
-                                 NotAvailable(Plain(caption));
+                                 OpenNamedScreen(QStringLiteral("Reports"), Plain(caption),
+                                                 ScreenRequest{8 + item, false});
                              }
-                             (void)item;
                          }};
     };
     QMenu* draftReports =
@@ -672,9 +672,9 @@ void MainWindow::DraftItem(int item, const QString& caption) {
     NotAvailable(caption);
 }
 
-void MainWindow::ReportsItem(int, const QString& caption) {
+void MainWindow::ReportsItem(int item, const QString& caption) {
     if (CheckLeagueOpen(session_, league_, CommandGroup::Reports)) {
-        NotAvailable(caption);
+        OpenNamedScreen(QStringLiteral("Reports"), caption, ScreenRequest{item, false});
     }
 }
 

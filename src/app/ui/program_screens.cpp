@@ -11,6 +11,7 @@
 #include "program/ui/screen_context.h"
 #include "reports/report_output.h"
 #include "reports/ui/report_preview_screen.h"
+#include "reports/ui/reports_screen.h"
 #include "scoring/ui/import_stats_screen.h"
 #include "scoring/ui/scoring_screens.h"
 #include "season/ui/salaries_screen.h"
@@ -127,9 +128,16 @@ void RegisterScoringTables(ScreenRegistry& screens, Session& session, League& le
     AddScoringScreen<KickerScoringScreen>(screens, "ScoringKicking", session, league);
 }
 
-// The report preview: argument 1 shows the sample reports, anything else an
-// empty preview from which a saved report is opened.
-void RegisterReportScreens(ScreenRegistry& screens, Session& session, League& league) {
+// The Reports screen on the tab of the report kind asked for, and the report
+// preview: argument 1 shows the sample reports, anything else an empty
+// preview from which a saved report is opened.
+void RegisterReportScreens(ScreenRegistry& screens, Session& session, League& league,
+                           PlayerFile& players) {
+    screens.Add(QStringLiteral("Reports"),
+                [&session, &league, &players](const ScreenRequest& r) -> FullScreen* {
+                    return new ReportsScreen(ScreenContextOf(session), session, league, players,
+                                             r.Argument);
+                });
     auto writer = std::make_shared<ReportWriter>();
     screens.Add(QStringLiteral("ReportPreview"),
                 [&session, &league, writer](const ScreenRequest& r) -> FullScreen* {
@@ -154,7 +162,7 @@ void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& l
     RegisterScoringScreens(screens, session, league, players, mainWindow);
     RegisterScoringTables(screens, session, league);
     RegisterSeasonScreens(screens, session, league, players);
-    RegisterReportScreens(screens, session, league);
+    RegisterReportScreens(screens, session, league, players);
 }
 
 } // namespace kvl

@@ -1,0 +1,910 @@
+#include "reports/ui/reports_screen.h"
+
+#include "league/league.h"
+#include "nfl/nfl_tables.h"
+#include "nfl/player_file.h"
+#include "platform/file_store.h"
+#include "program/session.h"
+#include "program/ui/screen_context.h"
+#include "reports/report_catalogue.h"
+#include "reports/ui/customize_screen.h"
+#include "reports/ui/report_export_screen.h"
+#include "reports/ui/report_preview_screen.h"
+#include "reports/weekly_reports.h"
+#include "season/rosters_lineups.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+namespace kvl {
+namespace {
+
+constexpr int kWeekTabs[] = {0, 1, 2, 3, 13};
+
+template <std::size_t N>
+std::array<QRadioButton*, N> Choices(QWidget* parent, QVBoxLayout* layout, const QString& name,
+                                     const QStringList& captions) {
+    std::array<QRadioButton*, N> buttons{};
+    for (std::size_t i = 0; i < N; ++i) {
+        buttons[i] = new QRadioButton(captions.value(int(i)), parent);
+        buttons[i]->setObjectName(name + QString::number(i));
+        layout->addWidget(buttons[i]);
+    }
+    return buttons;
+}
+
+template <std::size_t N>
+int Chosen(const std::array<QRadioButton*, N>& buttons, int fallback) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (buttons[i] && buttons[i]->isChecked()) {
+            return int(i);
+        }
+    }
+    return fallback;
+}
+
+template <std::size_t N>
+void Choose(const std::array<QRadioButton*, N>& buttons, int index) {
+    if (index >= 0 && index < int(N) && buttons[std::size_t(index)]) {
+        buttons[std::size_t(index)]->setChecked(true);
+    }
+}
+
+QGroupBox* Frame(QWidget* parent, const QString& title, QVBoxLayout** layout) {
+    auto* frame = new QGroupBox(title, parent);
+    *layout = new QVBoxLayout(frame);
+    return frame;
+}
+
+QCheckBox* Check(QWidget* parent, const QString& name, const QString& caption) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QLineEdit* Field(QWidget* parent, const QString& name, int maxLength) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setMaxLength(maxLength);
+    return field;
+}
+
+int FieldNumber(const QLineEdit* field, int fallback) {
+    bool ok = false;
+    const int value = field ? field->text().trimmed().toInt(&ok) : 0;
+    return ok ? value : fallback;
+}
+
+// The first line of a stream file: its description.
+QString StreamDescription(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    return QString::fromLatin1(file.readLine()).trimmed();
+}
+
+} // namespace
+
+ReportsScreen::ReportsScreen(ScreenContext context, Session& session, League& league,
+                             PlayerFile& players, int tab, QWidget* parent)
+    : FullScreen(std::move(context), QStringLiteral("Reports"),
+                 QStringLiteral("Reports - ") + league.Options.LeagueName.trimmed(), parent),
+      session_(session), league_(league), players_(players),
+      options_(ParseReportOptions(league.Options.ReportOptions)),
+      settingsSnapshot_(session.Settings) {
+    loading_ = true;
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabReports"));
+    for (const ReportCatalogueEntry& e : ReportCatalogue()) {
+        QWidget* page = nullptr;
+        switch (e.Kind) {
+        case 0:
+            page = BuildWeeklyTab();
+            break;
+        case 1:
+            page = BuildStandingsTab();
+            break;
+        case 2:
+            page = BuildRosterTab();
+            break;
+        case 3:
+            page = BuildLineupTab();
+            break;
+        case 4:
+            page = BuildTransactionsTab();
+            break;
+        case 5:
+            page = BuildLeadersTab();
+            break;
+        case 8:
+        case 9:
+            page = BuildDraftTab(e.Kind == 8);
+            break;
+        case 10:
+            page = BuildFreeAgentsTab();
+            break;
+        case 12:
+        case 13:
+            page = BuildKeepTogetherTab(e.Kind, true);
+            break;
+        case 15:
+            page = BuildYtdFantasyTab();
+            break;
+        case 16:
+            page = BuildStreamsTab();
+            break;
+        case 17:
+            page = BuildPageSetupTab();
+            break;
+        default:
+            page = BuildPlainTab(QString::fromLatin1(e.StreamName));
+            break;
+        }
+        tabs_->addTab(page, QString::fromLatin1(e.TabCaption));
+    }
+    Body()->addWidget(tabs_, 1);
+
+    week_ = new QScrollBar(Qt::Horizontal, this);
+    week_->setObjectName(QStringLiteral("scrlWeek"));
+    Body()->addWidget(week_);
+
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    auto* esc = new QPushButton(QStringLiteral("Cancel"), this);
+    esc->setObjectName(QStringLiteral("cmdEsc"));
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(esc);
+    Body()->addLayout(buttons);
+    SetOkCancel(ok, esc);
+    connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
+
+    ShowOptions(options_);
+    ShowPageSetup();
+    ApplyOpeningRules();
+    ListStreams();
+    connect(week_, &QScrollBar::valueChanged, this, [this](int w) { WeekChanged(w); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int t) { TabChanged(t); });
+    tabs_->setCurrentIndex(tab >= 0 && tab <= 16 ? tab : 0);
+    TabChanged(tabs_->currentIndex());
+    WeekChanged(week_->value());
+    loading_ = false;
+}
+
+QWidget* ReportsScreen::WeekPanel(int index) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("lblWeek%1").arg(index));
+    weekLabels_[std::size_t(index)] = label;
+    return label;
+}
+
+QWidget* ReportsScreen::BuildWeeklyTab() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(WeekPanel(0));
+    QVBoxLayout* v = nullptr;
+    layout->addWidget(Frame(page, QStringLiteral("Report Options"), &v));
+    weeklyScoring_ = Choices<3>(page, v, QStringLiteral("optWeeklyScoring"),
+                                {QStringLiteral("Print detail report only"),
+                                 QStringLiteral("Print summary report only"),
+                                 QStringLiteral("Print both detail and summary reports")});
+    layout->addWidget(Frame(page, QStringLiteral("Reserve Options"), &v));
+    reserveOption_ =
+        Choices<3>(page, v, QStringLiteral("optReserveOption"),
+                   {QStringLiteral("Print reserves"), QStringLiteral("Print reserve totals only"),
+                    QStringLiteral("Print all players on roster")});
+    keepTogether_[0] =
+        Check(page, QStringLiteral("chkKeepTogether0"),
+              QStringLiteral("Keep roster together on a single page (summary only)"));
+    layout->addWidget(keepTogether_[0]);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* ReportsScreen::BuildStandingsTab() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(WeekPanel(1));
+    layout->addWidget(new QLabel(QStringLiteral("Commissioner Notes"), page));
+    notesBox_ = new QPlainTextEdit(page);
+    notesBox_->setObjectName(QStringLiteral("txtNotes"));
+    notesBox_->setTabChangesFocus(false);
+    SetHelpText(notesBox_, QStringLiteral("Use the Tab key to align any columns and use Enter to "
+                                          "create a blank line."));
+    connect(notesBox_, &QPlainTextEdit::textChanged, this,
+            [this] { notes_ = notesBox_->toPlainText(); });
+    layout->addWidget(notesBox_, 1);
+    auto* customize = new QPushButton(QStringLiteral("Customize"), page);
+    customize->setObjectName(QStringLiteral("cmdCustomize"));
+    connect(customize, &QPushButton::clicked, this, [this] {
+        auto layout = options_.Layout;
+        const bool accepted = Customize ? Customize(layout) : [&] {
+            CustomizeScreen screen(ScreenContextOf(session_), layout, this);
+            const bool ok = screen.RunModally();
+            layout = screen.Layout();
+            return ok;
+        }();
+        if (accepted) {
+            // The layout goes into the league's options at once, so that
+            // closing the screen keeps it even without a report run.
+            options_.Layout = layout;
+            ReportOptions stored = ParseReportOptions(league_.Options.ReportOptions);
+            stored.Layout = layout;
+            league_.Options.ReportOptions = FormatReportOptions(stored);
+            optionsChanged_ = true;
+        }
+    });
+    layout->addWidget(customize);
+    return page;
+}
+
+QWidget* ReportsScreen::BuildRosterTab() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(WeekPanel(2));
+    QVBoxLayout* v = nullptr;
+    layout->addWidget(Frame(page, QStringLiteral("Display Order"), &v));
+    teamRoster_ = Choices<2>(page, v, QStringLiteral("optTeamRoster"),
+                             {QStringLiteral("Fantasy Team"), QStringLiteral("NFL Team")});
+    layout->addWidget(Frame(page, QStringLiteral("YTD Points"), &v));
+    ytd_ = Choices<4>(page, v, QStringLiteral("optYTD"),
+                      {QStringLiteral("Don't display year-to-date fantasy points"),
+                       QStringLiteral("Include all fantasy points whether on a roster or not"),
+                       QStringLiteral("Include only if on the current team roster"),
+                       QStringLiteral("Include only if on the roster and a starter or reserve")});
+    nflOpponent_ = Check(page, QStringLiteral("chkDisplayNFLOpponent"),
+                         QStringLiteral("Display NFL opponent for the week"));
+    keepTogether_[2] = Check(page, QStringLiteral("chkKeepTogether2"),
+                             QStringLiteral("Keep roster together on a single page"));
+    layout->addWidget(nflOpponent_);
+    layout->addWidget(keepTogether_[2]);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* ReportsScreen::BuildLineupTab() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(WeekPanel(3));
+    QVBoxLayout* v = nullptr;
+    layout->addWidget(Frame(page, QStringLiteral("Group By"), &v));
+    lineups_ = Choices<2>(page, v, QStringLiteral("optLineups"),
+                          {QStringLiteral("Fantasy Team"), QStringLiteral("NFL Team")});
+    displayFrame_ = Frame(page, QStringLiteral("Display Order"), &v);
+    displayFrame_->setObjectName(QStringLiteral("fraDisplay"));
+    layout->addWidget(displayFrame_);
+    display_ = Choices<2>(displayFrame_, v, QStringLiteral("optDisplay"),
+                          {QStringLiteral("Schedule"), QStringLiteral("Team #")});
+    lineupOpponent_ = Check(page, QStringLiteral("chkLineupOpponent"),
+                            QStringLiteral("Display NFL opponent for the week"));
+    lineupReserves_ =
+        Check(page, QStringLiteral("chkLineupReserves"), QStringLiteral("Display Reserves"));
+    keepTogether_[3] = Check(page, QStringLiteral("chkKeepTogether3"),
+                             QStringLiteral("Keep roster together on a single page"));
+    layout->addWidget(lineupOpponent_);
+    layout->addWidget(lineupReserves_);
+    layout->addWidget(keepTogether_[3]);
+    layout->addStretch();
+    return page;
+}
+
+void ReportsScreen::AddWeekPair(QWidget* parent, QGridLayout* grid, int row, int pair) {
+    grid->addWidget(new QLabel(QStringLiteral("From Week"), parent), row, 0);
+    fromWeek_[std::size_t(pair)] = Field(parent, QStringLiteral("txtFromWeek%1").arg(pair), 2);
+    grid->addWidget(fromWeek_[std::size_t(pair)], row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("To Week"), parent), row, 2);
+    toWeek_[std::size_t(pair)] = Field(parent, QStringLiteral("txtToWeek%1").arg(pair), 2);
+    grid->addWidget(toWeek_[std::size_t(pair)], row, 3);
+}
+
+QWidget* ReportsScreen::BuildTransactionsTab() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    QVBoxLayout* v = nullptr;
+    layout->addWidget(Frame(page, QStringLiteral("Transactions"), &v));
+    transactions_ = Choices<3>(page, v, QStringLiteral("optTransactions"),
+                               {QStringLiteral("Current Week"), QStringLiteral("Week Range"),
+                                QStringLiteral("Year To Date")});
+    auto* grid = new QGridLayout;
+    AddWeekPair(page, grid, 0, 0);
+    layout->addLayout(grid);
+    tranActivity_ = Check(page, QStringLiteral("chkTranActivity"),
+                          QStringLiteral("Only display teams that have activity for week(s)"));
+    layout->addWidget(tranActivity_);
+    // One stored character holds both boxes.
+    connect(tranActivity_, &QCheckBox::toggled, this,
+            [this](bool on) { lineupReserves_->setChecked(on); });
+    connect(lineupReserves_, &QCheckBox::toggled, this,
+            [this](bool on) { tranActivity_->setChecked(on); });
+    layout->addStretch();
+    return page;
+}
+
+QWidget* ReportsScreen::BuildLeadersTab() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    QVBoxLayout* v = nullptr;
+    layout->addWidget(Frame(page, QStringLiteral("Include Options"), &v));
+    leaders_ = Choices<3>(page, v, QStringLiteral("optLeaders"),
+                          {QStringLiteral("Include all NFL players"),
+                           QStringLiteral("Include only players on a fantasy roster"),
+                           QStringLiteral("Include only players that are starters")});
+    auto* grid = new QGridLayout;
+    const QStringList names = LeaderPositionNames();
+    grid->addWidget(new QLabel(QStringLiteral("Minimum Points"), page), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Maximum Players"), page), 0, 2);
+    for (int i = 0; i < LeaderPositions; ++i) {
+        leaderChecks_[std::size_t(i)] =
+            Check(page, QStringLiteral("chkLeaders%1").arg(i), names.at(i));
+        leaderMin_[std::size_t(i)] = Field(page, QStringLiteral("txtLeaderMinPoints%1").arg(i), 4);
+        leaderMax_[std::size_t(i)] = Field(page, QStringLiteral("txtLeaderMaxPlayers%1").arg(i), 2);
+        grid->addWidget(leaderChecks_[std::size_t(i)], i + 1, 0);
+        grid->addWidget(leaderMin_[std::size_t(i)], i + 1, 1);
+        grid->addWidget(leaderMax_[std::size_t(i)], i + 1, 2);
+    }
+    AddWeekPair(page, grid, LeaderPositions + 1, 1);
+    layout->addLayout(grid);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* ReportsScreen::BuildDraftTab(bool worksheets) {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    if (worksheets) {
+        draftCommissioner_ = Check(page, QStringLiteral("chkDraftCommissioner"),
+                                   QStringLiteral("Print work sheets for commissioner"));
+        draftOwner_ = Check(page, QStringLiteral("chkDraftOwner"),
+                            QStringLiteral("Print work sheets for owners"));
+        draftCommissioner_->setChecked(true);
+        layout->addWidget(draftCommissioner_);
+        layout->addWidget(draftOwner_);
+    } else {
+        layout->addWidget(new QLabel(QStringLiteral("Draft Summary"), page));
+    }
+    layout->addStretch();
+    return page;
+}
+
+QWidget* ReportsScreen::BuildFreeAgentsTab() {
+    auto* page = new QWidget(this);
+    auto* layout = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
+    const QStringList names = LeaderPositionNames();
+    for (int i = 0; i < LeaderPositions; ++i) {
+        freePositions_[std::size_t(i)] =
+            Check(page, QStringLiteral("chkFreePosition%1").arg(i), names.at(i));
+        left->addWidget(freePositions_[std::size_t(i)]);
+    }
+    auto* grid = new QGridLayout;
+    AddWeekPair(page, grid, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Minimum Points"), page), 1, 0);
+    faMinimum_ = Field(page, QStringLiteral("txtFAMinimum"), 5);
+    grid->addWidget(faMinimum_, 1, 1);
+    left->addLayout(grid);
+    layout->addLayout(left);
+    auto* right = new QVBoxLayout;
+    sortList_ = new QListWidget(page);
+    sortList_->setObjectName(QStringLiteral("lstSort"));
+    sortList_->setDragDropMode(QAbstractItemView::InternalMove);
+    right->addWidget(new QLabel(QStringLiteral("Sort Order"), page));
+    right->addWidget(sortList_);
+    freeNfl_ = new QListWidget(page);
+    freeNfl_->setObjectName(QStringLiteral("lstFreeNFL"));
+    freeNfl_->setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int i = 0; i < NflTeamCount; ++i) {
+        freeNfl_->addItem(NflTeamName(i));
+    }
+    freeNfl_->selectAll();
+    right->addWidget(freeNfl_);
+    layout->addLayout(right);
+    return page;
+}
+
+QWidget* ReportsScreen::BuildKeepTogetherTab(int kind, bool weeks) {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    if (kind == 13) {
+        layout->addWidget(WeekPanel(4));
+    }
+    if (weeks && kind == 12) {
+        auto* grid = new QGridLayout;
+        AddWeekPair(page, grid, 0, 3);
+        layout->addLayout(grid);
+    }
+    keepTogether_[std::size_t(kind)] =
+        Check(page, QStringLiteral("chkKeepTogether%1").arg(kind),
+              QStringLiteral("Keep roster together on a single page"));
+    layout->addWidget(keepTogether_[std::size_t(kind)]);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* ReportsScreen::BuildYtdFantasyTab() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    auto* choice = new QHBoxLayout;
+    auto* teams = new QRadioButton(QStringLiteral("Fantasy Teams"), page);
+    teams->setObjectName(QStringLiteral("optYTDFantasy0"));
+    teams->setChecked(true);
+    auto* individual = new QRadioButton(QStringLiteral("Individual Players"), page);
+    individual->setObjectName(QStringLiteral("optYTDFantasy1"));
+    choice->addWidget(teams);
+    choice->addWidget(individual);
+    layout->addLayout(choice);
+    auto* search = Field(page, QStringLiteral("txtSearch"), 30);
+    layout->addWidget(search);
+    players_list_ = new QListWidget(page);
+    players_list_->setObjectName(QStringLiteral("lstPlayers"));
+    players_list_->setSelectionMode(QAbstractItemView::MultiSelection);
+    if (players_.IsOpen()) {
+        for (const PlayerIndexEntry& p : players_.PlayerIndex()) {
+            players_list_->addItem(p.PlayerName.trimmed() + u'\t' + p.NflTeam.trimmed() + u'\t' +
+                                   p.Position.trimmed());
+        }
+    }
+    layout->addWidget(players_list_, 1);
+    connect(search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        for (int i = 0; i < players_list_->count(); ++i) {
+            if (players_list_->item(i)->text().startsWith(text, Qt::CaseInsensitive)) {
+                players_list_->scrollToItem(players_list_->item(i));
+                players_list_->setCurrentRow(i, QItemSelectionModel::NoUpdate);
+                break;
+            }
+        }
+    });
+    auto* buttons = new QHBoxLayout;
+    auto* all = new QPushButton(QStringLiteral("Select All"), page);
+    all->setObjectName(QStringLiteral("cmdSelectAll"));
+    auto* none = new QPushButton(QStringLiteral("Clear All"), page);
+    none->setObjectName(QStringLiteral("cmdClearAll"));
+    connect(all, &QPushButton::clicked, players_list_, &QListWidget::selectAll);
+    connect(none, &QPushButton::clicked, players_list_, &QListWidget::clearSelection);
+    buttons->addWidget(all);
+    buttons->addWidget(none);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget* ReportsScreen::BuildStreamsTab() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    streams_ = new QComboBox(page);
+    streams_->setObjectName(QStringLiteral("cmbReports"));
+    layout->addWidget(streams_);
+    pagedHtml_ = Check(page, QStringLiteral("chkPagedHTML"),
+                       QStringLiteral("Create paged html when exporting to html."));
+    pagedHtml_->setChecked(league_.Options.PagedHtml != 0);
+    connect(pagedHtml_, &QCheckBox::toggled, this, [this](bool on) {
+        league_.Options.PagedHtml = on ? -1 : 0;
+        optionsChanged_ = true;
+    });
+    layout->addWidget(pagedHtml_);
+    const struct {
+        const char* Name;
+        const char* Caption;
+    } buttons[] = {
+        {"cmdNewStream0", "New Report Stream (contains reports for this league only)"},
+        {"cmdNewStream1", "New Report Stream (contains report streams from any/all leagues)"},
+        {"cmdEditStream", "Edit Current Report Stream"},
+        {"cmdDeleteStream", "Delete Current Report Stream"},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.Caption), page);
+        button->setObjectName(QString::fromLatin1(b.Name));
+        // Stream editing belongs to the stream editor, which this version
+        // does not have.
+        button->setEnabled(false);
+        layout->addWidget(button);
+    }
+    currentReport_ = new QLabel(page);
+    currentReport_->setObjectName(QStringLiteral("lblCurrentReport"));
+    layout->addWidget(currentReport_);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* ReportsScreen::BuildPageSetupTab() {
+    auto* page = new QWidget(this);
+    auto* layout = new QHBoxLayout(page);
+    auto* printer = new QGroupBox(QStringLiteral("Header/Footer Options"), page);
+    printer->setObjectName(QStringLiteral("fraPrinter"));
+    auto* grid = new QGridLayout(printer);
+    const QStringList parts{QStringLiteral("Left"), QStringLiteral("Center"),
+                            QStringLiteral("Right")};
+    grid->addWidget(new QLabel(QStringLiteral("Header"), printer), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Footer"), printer), 0, 2);
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(new QLabel(parts.at(i), printer), i + 1, 0);
+        headers_[std::size_t(i)] = Field(printer, QStringLiteral("txtHeader%1").arg(i), 100);
+        footers_[std::size_t(i)] = Field(printer, QStringLiteral("txtFooter%1").arg(i), 100);
+        grid->addWidget(headers_[std::size_t(i)], i + 1, 1);
+        grid->addWidget(footers_[std::size_t(i)], i + 1, 2);
+        for (QLineEdit* field : {headers_[std::size_t(i)], footers_[std::size_t(i)]}) {
+            // Checked on leaving the box: "|" separates the parts.
+            connect(field, &QLineEdit::editingFinished, this, [this, field] {
+                const QString clean = RemoveHeaderBar(field->text(), Prompts());
+                if (clean != field->text()) {
+                    field->setText(clean);
+                }
+                PageSetupChanged();
+            });
+        }
+    }
+    bold_ = Check(printer, QStringLiteral("chkBold"), QStringLiteral("Bold"));
+    italics_ = Check(printer, QStringLiteral("chkItalics"), QStringLiteral("Italics"));
+    grid->addWidget(bold_, 4, 1);
+    grid->addWidget(italics_, 4, 2);
+    layout->addWidget(printer);
+
+    auto* font = new QGroupBox(QStringLiteral("Border/Font Options"), page);
+    font->setObjectName(QStringLiteral("fraFont"));
+    auto* v = new QVBoxLayout(font);
+    v->addWidget(new QLabel(QStringLiteral("Border Style"), font));
+    border_ = new QComboBox(font);
+    border_->setObjectName(QStringLiteral("cmbBorder"));
+    border_->addItems({QStringLiteral("None"), QStringLiteral("Bottom Only"),
+                       QStringLiteral("Top Only"), QStringLiteral("Top and Bottom"),
+                       QStringLiteral("Box")});
+    v->addWidget(border_);
+    auto* fontButton = new QPushButton(QStringLiteral("Font"), font);
+    fontButton->setObjectName(QStringLiteral("cmdFont"));
+    fontName_ = new QLabel(font);
+    fontName_->setObjectName(QStringLiteral("lblFontName"));
+    fontSize_ = new QLabel(font);
+    fontSize_->setObjectName(QStringLiteral("lblFontSize"));
+    v->addWidget(fontButton);
+    v->addWidget(fontName_);
+    v->addWidget(fontSize_);
+    const char* const colourCaptions[2] = {"Foreground Color", "Background Color"};
+    for (int i = 0; i < 2; ++i) {
+        auto* colour = new QPushButton(QString::fromLatin1(colourCaptions[i]), font);
+        colour->setObjectName(QStringLiteral("cmdTextColor%1").arg(i));
+        v->addWidget(colour);
+        connect(colour, &QPushButton::clicked, this, [this, i] {
+            int64_t& value =
+                i == 0 ? session_.Settings.ReportTextColor : session_.Settings.ReportBackColor;
+            const QColor chosen = QColorDialog::getColor(ColourFromValue(value), this);
+            if (chosen.isValid()) {
+                value = int64_t(chosen.red()) | (int64_t(chosen.green()) << 8) |
+                        (int64_t(chosen.blue()) << 16);
+                PageSetupChanged();
+                ShowPageSetup();
+            }
+        });
+    }
+    sample_ = new QLabel(QStringLiteral("Sample Text"), font);
+    sample_->setObjectName(QStringLiteral("lblSample"));
+    sample_->setAutoFillBackground(true);
+    v->addWidget(sample_);
+    v->addStretch();
+    layout->addWidget(font);
+
+    connect(fontButton, &QPushButton::clicked, this, [this] {
+        bool ok = false;
+        QFont current(session_.Settings.ReportFontName,
+                      std::clamp(session_.Settings.ReportFontSize, 6, 14));
+        const QFont chosen = QFontDialog::getFont(&ok, current, this, QStringLiteral("Font"));
+        if (ok) {
+            session_.Settings.ReportFontName = chosen.family();
+            session_.Settings.ReportFontSize = std::clamp(chosen.pointSize(), 6, 14);
+            PageSetupChanged();
+            ShowPageSetup();
+        }
+    });
+    connect(bold_, &QCheckBox::toggled, this, [this] { PageSetupChanged(); });
+    connect(italics_, &QCheckBox::toggled, this, [this] { PageSetupChanged(); });
+    connect(border_, &QComboBox::currentIndexChanged, this, [this] { PageSetupChanged(); });
+    return page;
+}
+
+QWidget* ReportsScreen::BuildPlainTab(const QString& text) {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(text, page));
+    layout->addStretch();
+    return page;
+}
+
+void ReportsScreen::ShowOptions(const ReportOptions& o) {
+    Choose(weeklyScoring_, o.WeeklyScoring);
+    Choose(reserveOption_, o.ReserveOption);
+    Choose(teamRoster_, o.TeamRosterOrder);
+    Choose(ytd_, o.Ytd);
+    Choose(lineups_, o.LineupsGroupBy);
+    Choose(leaders_, o.LeadersInclude);
+    Choose(display_, o.LineupDisplay);
+    Choose(transactions_, o.Transactions);
+    nflOpponent_->setChecked(o.RosterNflOpponent);
+    keepTogether_[0]->setChecked(o.KeepWeeklyScoring);
+    keepTogether_[2]->setChecked(o.KeepRoster);
+    keepTogether_[3]->setChecked(o.KeepLineups);
+    keepTogether_[12]->setChecked(o.KeepAverages);
+    keepTogether_[13]->setChecked(o.KeepCoaching);
+    lineupOpponent_->setChecked(o.LineupOpponent);
+    lineupReserves_->setChecked(o.LineupReserves);
+    tranActivity_->setChecked(o.LineupReserves);
+    faMinimum_->setText(QString::number(o.FreeAgentMinimum));
+    for (int i = 0; i < LeaderPositions; ++i) {
+        leaderChecks_[std::size_t(i)]->setChecked(o.Leaders[std::size_t(i)]);
+        leaderMin_[std::size_t(i)]->setText(QString::number(o.LeaderMinPoints[std::size_t(i)]));
+        leaderMax_[std::size_t(i)]->setText(QString::number(o.LeaderMaxPlayers[std::size_t(i)]));
+    }
+    const QStringList sortNames{QStringLiteral("Position"), QStringLiteral("Fantasy Points"),
+                                QStringLiteral("NFL Team")};
+    sortList_->clear();
+    for (const int s : o.FreeAgentSort) {
+        sortList_->addItem(sortNames.value(s - 1));
+    }
+}
+
+void ReportsScreen::ApplyOpeningRules() {
+    const LeagueOptions& o = league_.Options;
+    const int week = ReportScrollWeek(o);
+    week_->setRange(1, week);
+    week_->setValue(week);
+    transactions_[0]->setText(QStringLiteral("Current Week (") + QString::number(week) + u')');
+    for (int pair = 0; pair < 4; ++pair) {
+        fromWeek_[std::size_t(pair)]->setText(QStringLiteral("1"));
+        toWeek_[std::size_t(pair)]->setText(
+            QString::number(pair == 0 ? TransactionsToWeek(o) : RangeToWeek(o)));
+    }
+    if (session_.Settings.QuickScore) {
+        weeklyScoring_[1]->setChecked(true);
+        weeklyScoring_[0]->setEnabled(false);
+        weeklyScoring_[2]->setEnabled(false);
+    }
+    if (o.StandingsSort != 0) {
+        display_[1]->setChecked(true);
+        displayFrame_->setEnabled(false);
+    }
+    const auto disable = [this](int row) {
+        leaderChecks_[std::size_t(row)]->setChecked(false);
+        leaderChecks_[std::size_t(row)]->setEnabled(false);
+    };
+    if (o.FlexTeWr != 0) {
+        disable(3);
+    }
+    if (o.SpecialTeamsSeparate == 0) {
+        disable(7);
+    }
+    for (int i = 0; i < LeaderPositions; ++i) {
+        freePositions_[std::size_t(i)]->setChecked(bUsingPosition(o, i));
+    }
+}
+
+void ReportsScreen::ShowPageSetup() {
+    const bool wasLoading = loading_;
+    loading_ = true;
+    const ProgramSettings& s = session_.Settings;
+    for (int i = 0; i < 3; ++i) {
+        headers_[std::size_t(i)]->setText(s.ReportHeader[std::size_t(i)]);
+        footers_[std::size_t(i)]->setText(s.ReportFooter[std::size_t(i)]);
+    }
+    bold_->setChecked(s.ReportBold);
+    italics_->setChecked(s.ReportItalic);
+    border_->setCurrentIndex(std::clamp(s.ReportBorder, 0, 4));
+    fontName_->setText(QStringLiteral("Font Name ") + s.ReportFontName);
+    fontSize_->setText(QStringLiteral("Font Size ") + QString::number(s.ReportFontSize));
+    QPalette palette = sample_->palette();
+    palette.setColor(QPalette::WindowText, ColourFromValue(s.ReportTextColor));
+    palette.setColor(QPalette::Window, ColourFromValue(s.ReportBackColor));
+    sample_->setPalette(palette);
+    loading_ = wasLoading;
+}
+
+void ReportsScreen::PageSetupChanged() {
+    if (loading_) {
+        return;
+    }
+    ProgramSettings& s = session_.Settings;
+    for (int i = 0; i < 3; ++i) {
+        s.ReportHeader[std::size_t(i)] = headers_[std::size_t(i)]->text();
+        s.ReportFooter[std::size_t(i)] = footers_[std::size_t(i)]->text();
+    }
+    s.ReportBold = bold_->isChecked();
+    s.ReportItalic = italics_->isChecked();
+    s.ReportBorder = border_->currentIndex();
+    settingsChanged_ = true;
+}
+
+void ReportsScreen::TabChanged(int tab) {
+    const bool weekShown = std::ranges::find(kWeekTabs, tab) != std::end(kWeekTabs);
+    week_->setVisible(weekShown);
+}
+
+void ReportsScreen::WeekChanged(int week) {
+    for (QLabel* label : weekLabels_) {
+        if (label) {
+            label->setText(QStringLiteral("Week Number To Report: ") + QString::number(week));
+        }
+    }
+    LoadNotes();
+}
+
+void ReportsScreen::LoadNotes() {
+    notesBox_->setPlainText(
+        LoadCommissionerNotes(league_.FolderPath(), week_->value(), league_.Options.CurrentWeek));
+    notes_ = notesBox_->toPlainText();
+}
+
+void ReportsScreen::ListStreams() {
+    streams_->clear();
+    QStringList folders;
+    if (league_.IsOpen()) {
+        folders << league_.FolderPath() + QStringLiteral("/Reports");
+    }
+    folders << session_.ProgramPath(QStringLiteral("Reports"));
+    for (const QString& folder : folders) {
+        const QStringList files =
+            QDir(folder).entryList({QStringLiteral("RPTSTRM.*")}, QDir::Files, QDir::Name);
+        for (const QString& file : files) {
+            const QString path = folder + u'/' + file;
+            streams_->addItem(StreamDescription(path), path);
+        }
+    }
+}
+
+ReportOptions ReportsScreen::GatheredOptions() const {
+    ReportOptions o = options_;
+    o.WeeklyScoring = Chosen(weeklyScoring_, o.WeeklyScoring);
+    o.ReserveOption = Chosen(reserveOption_, o.ReserveOption);
+    o.TeamRosterOrder = Chosen(teamRoster_, o.TeamRosterOrder);
+    o.Ytd = Chosen(ytd_, o.Ytd);
+    o.LineupsGroupBy = Chosen(lineups_, o.LineupsGroupBy);
+    o.LeadersInclude = Chosen(leaders_, o.LeadersInclude);
+    o.LineupDisplay = Chosen(display_, o.LineupDisplay);
+    o.Transactions = Chosen(transactions_, o.Transactions);
+    o.RosterNflOpponent = nflOpponent_->isChecked();
+    o.KeepWeeklyScoring = keepTogether_[0]->isChecked();
+    o.KeepRoster = keepTogether_[2]->isChecked();
+    o.KeepLineups = keepTogether_[3]->isChecked();
+    o.KeepAverages = keepTogether_[12]->isChecked();
+    o.KeepCoaching = keepTogether_[13]->isChecked();
+    o.LineupOpponent = lineupOpponent_->isChecked();
+    o.LineupReserves = lineupReserves_->isChecked();
+    o.FreeAgentMinimum = FieldNumber(faMinimum_, 0);
+    for (int i = 0; i < LeaderPositions; ++i) {
+        o.Leaders[std::size_t(i)] = leaderChecks_[std::size_t(i)]->isChecked();
+        o.LeaderMinPoints[std::size_t(i)] = FieldNumber(leaderMin_[std::size_t(i)], 0);
+        o.LeaderMaxPlayers[std::size_t(i)] = FieldNumber(leaderMax_[std::size_t(i)], 10);
+    }
+    QStringList items;
+    for (int i = 0; i < sortList_->count(); ++i) {
+        items << sortList_->item(i)->text();
+    }
+    o.FreeAgentSort = FreeAgentSortFromItems(items);
+    return o;
+}
+
+const QString& ReportsScreen::Notes() const {
+    return notes_;
+}
+
+int ReportsScreen::Week() const {
+    return week_->value();
+}
+
+bool ReportsScreen::RememberOptions() {
+    const ReportOptions gathered = GatheredOptions();
+    const QString text = FormatReportOptions(gathered);
+    options_ = gathered;
+    if (text != league_.Options.ReportOptions) {
+        league_.Options.ReportOptions = text;
+        optionsChanged_ = true;
+    }
+    return true;
+}
+
+void ReportsScreen::Ok() {
+    if (running_) {
+        return;
+    }
+    const int tab = tabs_->currentIndex();
+    if (settingsChanged_) {
+        WriteIni(session_);
+        settingsChanged_ = false;
+        settingsSnapshot_ = session_.Settings;
+    }
+    if (tab == ReportKindPageSetup) {
+        return;
+    }
+    if (!league_.IsOpen()) {
+        Prompts().Show(
+            QStringLiteral("A league must be opened before any reports can be generated!"),
+            session_.MessageTitle, MessageIcon::Warning);
+        return;
+    }
+    if (tab == ReportKindStream) {
+        Prompts().Show(QStringLiteral("Report Streams is not available in this version of "
+                                      "Korvella."),
+                       session_.MessageTitle, MessageIcon::Information);
+        return;
+    }
+    RememberOptions();
+    if (tab == 8 && league_.Options.DraftType == 1) {
+        Prompts().Show(QStringLiteral("Draft work sheets only apply to a regular type draft, not "
+                                      "an auction draft."),
+                       QStringLiteral("Draft Work Sheet"), MessageIcon::Warning);
+        return;
+    }
+    if (tab == 8 && !draftCommissioner_->isChecked() && !draftOwner_->isChecked()) {
+        Prompts().Show(QStringLiteral("Please select one or both types of work sheets to print."),
+                       session_.MessageTitle, MessageIcon::Warning);
+        return;
+    }
+    if (!CatalogueReportAvailable(tab)) {
+        const ReportCatalogueEntry* entry = CatalogueEntry(tab);
+        Prompts().Show(QString::fromLatin1(entry->Name) +
+                           QStringLiteral(" is not available in this version of Korvella."),
+                       session_.MessageTitle, MessageIcon::Information);
+        return;
+    }
+    running_ = true;
+    ReportOutput output(session_, writer_, &league_);
+    output.ExportDialog =
+        ExportDialog ? ExportDialog : [this](const ExportDefaults&, ExportChoice& choice) {
+            return ReportExportScreen::Run(ScreenContextOf(session_), this, choice,
+                                           session_.Settings.SuppressOverwriteWarning);
+        };
+    ReportRun run{session_, league_,        players_, output, writer_,
+                  options_, week_->value(), notes_,   true};
+    const CatalogueRunResult result = RunCatalogueReport(run, tab);
+    running_ = false;
+    if (result.Finished) {
+        if (ShowPreview) {
+            ShowPreview(writer_, output);
+        } else {
+            ReportPreviewScreen preview(ScreenContextOf(session_), session_, writer_, &league_,
+                                        this);
+            preview.ShowDocument();
+            preview.SetEmailFiles(false, output.OutputFiles());
+            preview.RunModally();
+        }
+    }
+}
+
+void ReportsScreen::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    // The report options chosen are kept; the page-setup edits not yet
+    // written are not.
+    if (optionsChanged_ && league_.IsOpen()) {
+        league_.WriteLeagueOptions();
+        optionsChanged_ = false;
+    }
+    DiscardChanges();
+    FullScreen::closeEvent(event);
+}
+
+void ReportsScreen::DiscardChanges() {
+    if (settingsChanged_) {
+        // The page-setup edits go; everything else the settings hold stays.
+        session_.Settings = settingsSnapshot_;
+        settingsChanged_ = false;
+    }
+}
+
+} // namespace kvl

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "platform/report/paginator.h"
+#include "platform/ui/full_screen.h"
+#include "program/program_settings.h"
+#include "reports/report_options.h"
+#include "reports/report_output.h"
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QGroupBox;
+class QGridLayout;
+
+namespace kvl {
+
+class League;
+class PlayerFile;
+class Session;
+
+// "Reports - " + league: one tab per catalogue kind, the report options of
+// the league, the week to report, the commissioner notes and the page setup
+// shared by every report.
+//
+// Controls without a documented name: tabReports (the tabs), lblWeek0..4
+// (the "Week Number To Report:" labels of tabs 0-3 and 13), fraDisplay (the
+// lineup display order), txtFromWeek0..3 / txtToWeek0..3 (transactions,
+// leaders, free agents, averages), chkFreePosition0..10, lstSort,
+// optYTDFantasy0/1 ("Fantasy Teams", "Individual Players"), cmdSelectAll,
+// cmdClearAll, cmdNewStream0/1, cmdEditStream, cmdDeleteStream,
+// lblFontName, lblFontSize, lblSample.
+class ReportsScreen : public FullScreen {
+    Q_OBJECT
+public:
+    ReportsScreen(ScreenContext context, Session& session, League& league, PlayerFile& players,
+                  int tab, QWidget* parent = nullptr);
+
+    // Shows the finished document; the modal preview window unless a test
+    // gives its own.
+    std::function<void(ReportWriter& writer, ReportOutput& output)> ShowPreview;
+    // The export dialog of a run; the "Report Export" screen unless a test
+    // gives its own.
+    std::function<bool(const ExportDefaults& defaults, ExportChoice& choice)> ExportDialog;
+    // The customize screen; a test may drive the layout directly.
+    std::function<bool(std::array<StandingsSectionLayout, StandingsSections>& layout)> Customize;
+
+    // The options as the controls now show them.
+    ReportOptions GatheredOptions() const;
+    const QString& Notes() const;
+    int Week() const;
+    // Runs the current tab's report (cmdOK).
+    void Ok();
+
+protected:
+    void DiscardChanges() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* BuildWeeklyTab();
+    QWidget* BuildStandingsTab();
+    QWidget* BuildRosterTab();
+    QWidget* BuildLineupTab();
+    QWidget* BuildTransactionsTab();
+    QWidget* BuildLeadersTab();
+    QWidget* BuildDraftTab(bool worksheets);
+    QWidget* BuildFreeAgentsTab();
+    QWidget* BuildKeepTogetherTab(int kind, bool weeks);
+    QWidget* BuildYtdFantasyTab();
+    QWidget* BuildStreamsTab();
+    QWidget* BuildPageSetupTab();
+    QWidget* BuildPlainTab(const QString& text);
+    QWidget* WeekPanel(int index);
+    void AddWeekPair(QWidget* parent, QGridLayout* grid, int row, int pair);
+
+    void ShowOptions(const ReportOptions& options);
+    void ApplyOpeningRules();
+    void TabChanged(int tab);
+    void WeekChanged(int week);
+    void LoadNotes();
+    void ListStreams();
+    void ShowPageSetup();
+    void PageSetupChanged();
+    bool RememberOptions();
+
+    Session& session_;
+    League& league_;
+    PlayerFile& players_;
+    ReportOptions options_;
+    ProgramSettings settingsSnapshot_;
+    bool optionsChanged_ = false;
+    bool settingsChanged_ = false;
+    bool running_ = false;
+    bool loading_ = false;
+    QString notes_;
+    ReportWriter writer_;
+
+    QTabWidget* tabs_;
+    QScrollBar* week_;
+    std::array<QLabel*, 5> weekLabels_{};
+    QPlainTextEdit* notesBox_;
+    std::array<QRadioButton*, 3> weeklyScoring_{};
+    std::array<QRadioButton*, 3> reserveOption_{};
+    std::array<QRadioButton*, 2> teamRoster_{};
+    std::array<QRadioButton*, 4> ytd_{};
+    std::array<QRadioButton*, 2> lineups_{};
+    std::array<QRadioButton*, 2> display_{};
+    std::array<QRadioButton*, 3> transactions_{};
+    std::array<QRadioButton*, 3> leaders_{};
+    std::array<QCheckBox*, 14> keepTogether_{};
+    QGroupBox* displayFrame_ = nullptr;
+    QCheckBox* nflOpponent_ = nullptr;
+    QCheckBox* lineupOpponent_ = nullptr;
+    QCheckBox* lineupReserves_ = nullptr;
+    QCheckBox* tranActivity_ = nullptr;
+    std::array<QCheckBox*, LeaderPositions> leaderChecks_{};
+    std::array<QLineEdit*, LeaderPositions> leaderMin_{};
+    std::array<QLineEdit*, LeaderPositions> leaderMax_{};
+    std::array<QCheckBox*, LeaderPositions> freePositions_{};
+    std::array<QLineEdit*, 4> fromWeek_{};
+    std::array<QLineEdit*, 4> toWeek_{};
+    QLineEdit* faMinimum_ = nullptr;
+    QListWidget* sortList_ = nullptr;
+    QListWidget* freeNfl_ = nullptr;
+    QCheckBox* draftCommissioner_ = nullptr;
+    QCheckBox* draftOwner_ = nullptr;
+    QListWidget* players_list_ = nullptr;
+    QComboBox* streams_ = nullptr;
+    QCheckBox* pagedHtml_ = nullptr;
+    QLabel* currentReport_ = nullptr;
+    std::array<QLineEdit*, 3> headers_{};
+    std::array<QLineEdit*, 3> footers_{};
+    QCheckBox* bold_ = nullptr;
+    QCheckBox* italics_ = nullptr;
+    QComboBox* border_ = nullptr;
+    QLabel* fontName_ = nullptr;
+    QLabel* fontSize_ = nullptr;
+    QLabel* sample_ = nullptr;
+};
+
+} // namespace kvl
