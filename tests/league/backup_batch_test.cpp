@@ -92,6 +92,11 @@ TEST_F(BackupBatchTest, AHostileArchiveIsRefusedAndChangesNothing) {
 TEST_F(BackupBatchTest, ConvertDataBringsAnOldFolderToTheCurrentSeason) {
     const QByteArray old = DefaultSettings(folder.path(), "2021");
     ASSERT_TRUE(WriteBytes(folder.filePath("KVLW.INI"), old));
+    const BatchRun refused = Batch({"update-standings", "--league", "DATA001"});
+    EXPECT_EQ(refused.Exit, 1);
+    EXPECT_TRUE(refused.Err.contains("belongs to the 2021 season, not 2022: run kvlbatch "
+                                     "convert-data first"))
+        << refused.Err.toStdString();
     const BatchRun run = Batch({"convert-data"});
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
     EXPECT_TRUE(run.Json["converted"].toBool());

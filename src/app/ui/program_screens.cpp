@@ -2,6 +2,7 @@
 
 #include "app/ui/main_window.h"
 #include "league/league.h"
+#include "league/ui/backup_dialog.h"
 #include "league/ui/options_screen.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
@@ -90,6 +91,17 @@ void RegisterScoringScreens(ScreenRegistry& screens, Session& session, League& l
     });
 }
 
+// File menu items 20 and 21, and the backup the reminder at exit asks for.
+void RegisterBackupActions(ScreenRegistry& screens, Session& session, League& league,
+                           PlayerFile& players, const std::function<MainWindow*()>& mainWindow) {
+    screens.AddAction(QStringLiteral("BackupData"), [&session, &league, &players, mainWindow] {
+        return RunBackupCommand(session, league, players, mainWindow());
+    });
+    screens.AddAction(QStringLiteral("RestoreData"), [&session, &league, &players, mainWindow] {
+        return RunRestoreCommand(session, league, players, mainWindow());
+    });
+}
+
 } // namespace
 
 void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& league,
@@ -98,6 +110,7 @@ void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& l
     RegisterNflScreens(screens, session, league, players);
     RegisterScoringScreens(screens, session, league, players, mainWindow);
     RegisterSeasonScreens(screens, session, league, players);
+    RegisterBackupActions(screens, session, league, players, mainWindow);
 }
 
 } // namespace kvl
