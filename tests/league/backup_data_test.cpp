@@ -302,6 +302,21 @@ TEST_F(BackupTest, NoArchiveEntryHoldsAStoredPassword) {
     EXPECT_TRUE(all.Out.contains("line 65\r\n\r\nline 67")) << "only the password line is blanked";
 }
 
+TEST_F(BackupTest, ARestoredPasswordMovesIntoTheSecretStore) {
+    QByteArray settings = SettingsText(100);
+    settings.replace("line 66", "oldpass");
+    const QString archive = outside.filePath("old.zip");
+    ASSERT_EQ(Python("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                     "z.writestr('KVLW.INI', sys.argv[2])\n",
+                     {archive, QString::fromLatin1(settings)})
+                  .Exit,
+              0);
+    t.prompter.Expect(kSuccess);
+    ASSERT_TRUE(Restore(archive).Restored);
+    EXPECT_EQ(t.secrets.Read(QString::fromLatin1(kStatsPasswordKey)).value_or(""), "oldpass");
+    EXPECT_FALSE(FolderSnapshot(t.Folder()).at("KVLW.INI").contains("oldpass"));
+}
+
 TEST_F(BackupTest, APriorSeasonRestoreReplacesTheLeaguesAndConverts) {
     // The archive: last season's settings and one league.
     const QString archive = outside.filePath("old.zip");

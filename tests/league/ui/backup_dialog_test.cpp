@@ -46,6 +46,7 @@ private Q_SLOTS:
         League league(t.session());
         PlayerFile players(t.session());
         t.session().DataChanged = true;
+        t.session().Settings.LastBackupFile = outside.filePath("KVLBU07.ZIP");
         t.prompter.ExpectFile(outside.filePath("BACKUP.BAK"));
         t.prompter.Expect(
             QStringLiteral("Previous backup file is present. Overwrite existing file?"),
@@ -59,6 +60,8 @@ private Q_SLOTS:
         });
         QVERIFY(RunBackupCommand(t.session(), league, players));
         QVERIFY2(t.prompter.Done(), qPrintable(Failures(t)));
+        QCOMPARE(t.prompter.FileRequests().size(), 1);
+        QCOMPARE(t.prompter.FileRequests()[0].Folder, outside.path());
         QCOMPARE(seen, (QStringList{"Backup Korvella Files",
                                     "Backing up files to:" + outside.filePath("BACKUP.ZIP"),
                                     "Click OK to start backup/restore or click Cancel to abort."}));
@@ -130,6 +133,12 @@ private Q_SLOTS:
         t.prompter.ExpectFile(std::nullopt);
         QVERIFY(!RunBackupCommand(t.session(), league, players));
         QVERIFY2(t.prompter.Done(), qPrintable(Failures(t)));
+        QCOMPARE(t.prompter.FileRequests().size(), 1);
+        const FileRequest& asked = t.prompter.FileRequests()[0];
+        QCOMPARE(asked.Title, QStringLiteral("Select Path To Store/Retrieve Backup."));
+        QCOMPARE(asked.Folder, QDir::homePath());
+        QCOMPARE(asked.FileName, QStringLiteral("KVLBU.ZIP"));
+        QCOMPARE(asked.Filters, QStringList{QStringLiteral("Zip (*.zip)")});
         QCOMPARE(t.session().Settings.LastBackupFile, QString());
     }
 };
