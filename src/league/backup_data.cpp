@@ -494,6 +494,13 @@ bool RestoreRun::PlanExtraction() {
         if (excluded.contains(p.Name, Qt::CaseInsensitive)) {
             continue;
         }
+        // What the header admits to is refused at once; what it hides is
+        // caught by counting while extracting.
+        if (p.DeclaredSize > options_.Limits.MaxEntryBytes) {
+            return Refuse(QStringLiteral("The entry \"%1\" is larger than the %2 bytes allowed.")
+                              .arg(p.ArchiveName)
+                              .arg(options_.Limits.MaxEntryBytes));
+        }
         kept.push_back(p);
         declaredTotal_ += p.DeclaredSize;
     }

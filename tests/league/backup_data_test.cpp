@@ -186,7 +186,7 @@ TEST_F(BackupTest, HostileAndDamagedArchivesChangeNothing) {
         {"DATA001/../../x", "leads out of the folder"},
         {"symlink", "\"DATA001/KVLTEAM.DAT\" can not be restored: it is a symbolic link"},
         {"duplicate", "\"readme.txt\" can not be restored: the archive holds its name more than"},
-        {"big", "\"DATA001/BIG.TXT\" could not be extracted: The entry is larger than the"},
+        {"big", "\"DATA001/BIG.TXT\" is larger than the 268435456 bytes allowed."},
         {"crc", "\"README.TXT\" could not be extracted: CRC error"},
         {"truncated", "not a valid KVL backup file"},
         {"nosettings", "not a valid KVL backup file"},
