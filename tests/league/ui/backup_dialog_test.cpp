@@ -125,6 +125,29 @@ private Q_SLOTS:
         QVERIFY(t.prompter.Done());
     }
 
+    void aHostileArchiveIsRefusedAndTheDialogCloses() {
+        TestSession t;
+        Prepare(t);
+        QTemporaryDir outside;
+        const QString archive = outside.filePath("evil.zip");
+        QCOMPARE(Python(QString::fromLatin1(kHostileScript), {"../x", archive}).Exit, 0);
+        const auto before = FolderSnapshot(t.Folder());
+        League league(t.session());
+        PlayerFile players(t.session());
+        t.prompter.ExpectFile(archive);
+        t.prompter.Expect(QStringLiteral("The following problem encountered restoring data: The "
+                                         "entry \"../x\" can not be restored: its name leads out "
+                                         "of the folder."),
+                          Answer::Ok, QStringLiteral("Restoring Problem"));
+        ModalDriver press(QStringLiteral("frmBackup"), [](QWidget* dialog) {
+            QTest::mouseClick(Control<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        });
+        QVERIFY(!RunRestoreCommand(t.session(), league, players));
+        QCOMPARE(press.count, 1);
+        QVERIFY2(t.prompter.Done(), qPrintable(Failures(t)));
+        QCOMPARE(Differences(FolderSnapshot(t.Folder()), before), QStringList());
+    }
+
     void aCancelledFileDialogEndsTheCommand() {
         TestSession t;
         Prepare(t);
