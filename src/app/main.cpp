@@ -2,6 +2,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/program_screens.h"
 #include "app/ui/splash_screen.h"
+#include "league/convert_data.h"
 #include "league/league.h"
 #include "nfl/master_roster.h"
 #include "nfl/nfl_tables.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/qt_prompter.h"
 #include "program/program_settings.h"
 #include "program/program_sounds.h"
-#include "program/season_year.h"
 #include "program/session.h"
 #include "reports/report_output.h"
 
@@ -183,12 +183,17 @@ int main(int argc, char* argv[]) {
         RestoreWindow(*mainWindow, session.Settings);
         mainWindow->show();
         splash.close();
-        if (!kvl::CheckSeasonYear(session)) {
+        // Data of an earlier season is converted first; what cannot be
+        // made current ends the program.
+        if (!kvl::ConvertToCurrentSeason(session, &players,
+                                         {ToColourValue(palette.color(QPalette::Base)),
+                                          ToColourValue(palette.color(QPalette::Text))})) {
             QGuiApplication::restoreOverrideCursor();
             mainWindow->CloseWithoutSaving();
             QCoreApplication::exit(1);
             return;
         }
+        mainWindow->ApplySettings();
         if (!players.IsOpen()) {
             OpenPlayerFileFirstTime(session, players);
         }

@@ -51,6 +51,25 @@ QString LeagueArgument(BatchContext& context, const QString& given) {
                          .toStdString());
 }
 
+// The data of another season is converted before anything changes it, as
+// kvl does when it starts.
+bool RefuseOtherSeason(BatchContext& context) {
+    QFile file(context.Sess.ProgramPath(QString::fromLatin1(kSettingsFileName)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QString year = QString::fromLatin1(file.readAll().split('\n').value(35)).trimmed();
+    if (year == QLatin1String(kCurrentSeasonYear)) {
+        return false;
+    }
+    Refused(context, QStringLiteral("the data in %1 belongs to the %2 season, not %3: run "
+                                    "kvlbatch convert-data first")
+                         .arg(context.Sess.ProgramFolder,
+                              year.isEmpty() ? QStringLiteral("(unknown)") : year,
+                              QLatin1String(kCurrentSeasonYear)));
+    return true;
+}
+
 QString TakeLeague(BatchContext& context) {
     const std::optional<QString> league = context.TakeOption(QStringLiteral("--league"));
     if (!league) {
@@ -81,6 +100,9 @@ std::optional<int> TakeInt(BatchContext& context, const QString& flag, int low, 
 }
 
 bool OpenLeague(BatchContext& context, League& league, const QString& folder) {
+    if (RefuseOtherSeason(context)) {
+        return false;
+    }
     const QString path = LeagueFolderPath(context.Sess, folder);
     if (!QFileInfo(path + u'/' + QString::fromLatin1(TeamFileName)).isFile()) {
         Refused(context, QStringLiteral("league %1 has no team file").arg(folder));
@@ -96,7 +118,7 @@ bool OpenLeague(BatchContext& context, League& league, const QString& folder) {
 }
 
 bool OpenPlayers(BatchContext& context, PlayerFile& players) {
-    if (!EnsureSettingsFile(context.Sess)) {
+    if (!EnsureSettingsFile(context.Sess) || RefuseOtherSeason(context)) {
         return false;
     }
     ReadIni(context.Sess);

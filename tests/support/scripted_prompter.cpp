@@ -47,6 +47,7 @@ std::optional<QString> ScriptedPrompter::Input(const InputRequest& request) {
 }
 
 std::optional<QString> ScriptedPrompter::NextFile(const FileRequest& request) {
+    fileRequests_.append(request);
     if (files_queued_.empty()) {
         failures_ << QStringLiteral("unexpected file dialog: %1").arg(request.Title);
         return std::nullopt;

@@ -44,6 +44,7 @@ public:
 
     const QList<Message>& Messages() const { return messages_; }
     const QList<InputRequest>& Inputs() const { return inputs_; }
+    const QList<FileRequest>& FileRequests() const { return fileRequests_; }
     QStringList Texts() const;
 
     // Every unmet, unexpected or mismatched step, plus expectations left over.
@@ -69,6 +70,7 @@ private:
     std::deque<Reply> files_queued_;
     QList<Message> messages_;
     QList<InputRequest> inputs_;
+    QList<FileRequest> fileRequests_;
     QStringList failures_;
 };
 

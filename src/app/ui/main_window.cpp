@@ -176,9 +176,9 @@ void MainWindow::BuildMenus() {
     const std::vector<MenuEntry> fileRest = {
         {18, "&Restore Default Screen Size/Position", {}, [this] { RestoreDefaultScreen(); }},
         {20, "&Backup Data", QKeySequence(QStringLiteral("Ctrl+B")),
-         [this] { NotAvailable(QStringLiteral("Backup Data")); }},
+         [this] { RunDataAction(QStringLiteral("BackupData"), QStringLiteral("Backup Data")); }},
         {21, "Res&tore Data", QKeySequence(QStringLiteral("Ctrl+R")),
-         [this] { NotAvailable(QStringLiteral("Restore Data")); }},
+         [this] { RunDataAction(QStringLiteral("RestoreData"), QStringLiteral("Restore Data")); }},
         {23, "&User Preferences", {}, [this] { NotAvailable(QStringLiteral("User Preferences")); }},
         {24, "System O&ptions", QKeySequence(QStringLiteral("Ctrl+O")),
          [this] { NotAvailable(QStringLiteral("System Options")); }},
@@ -868,6 +868,16 @@ void MainWindow::ApplySettings() {
     RefreshLeagueState();
 }
 
+void MainWindow::RunDataAction(const QString& action, const QString& caption) {
+    if (!screens_ || !screens_->HasAction(action)) {
+        NotAvailable(caption);
+        return;
+    }
+    screens_->Run(action);
+    // A restore brings other settings and leagues, and closes the league.
+    ApplySettings();
+}
+
 void MainWindow::CloseWithoutSaving() {
     closeQuietly_ = true;
     close();
@@ -884,7 +894,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     case ClosingChoice::BackupThenClose:
-        NotAvailable(QStringLiteral("Backup Data"));
+        RunDataAction(QStringLiteral("BackupData"), QStringLiteral("Backup Data"));
         break;
     case ClosingChoice::Close:
         break;

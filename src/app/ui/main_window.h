@@ -110,6 +110,8 @@ private:
     bool NeedsFile(const char* fileName, const char* message, const char* title);
     void ResetMessageTitle();
     void NotAvailable(const QString& caption);
+    // Backup Data and Restore Data, run through their registered actions.
+    void RunDataAction(const QString& action, const QString& caption);
     void LoadPlayers();
     void RefreshPlayers();
     // A progress callback that shows how far a long run is in the right

@@ -2,6 +2,7 @@
 
 #include "app/ui/main_window.h"
 #include "league/league.h"
+#include "league/ui/backup_dialog.h"
 #include "league/ui/league_dialogs.h"
 #include "league/ui/options_screen.h"
 #include "nfl/nfl_tables.h"
@@ -153,6 +154,17 @@ void RegisterReportScreens(ScreenRegistry& screens, Session& session, League& le
                 });
 }
 
+// File menu items 20 and 21, and the backup the reminder at exit asks for.
+void RegisterBackupActions(ScreenRegistry& screens, Session& session, League& league,
+                           PlayerFile& players, const std::function<MainWindow*()>& mainWindow) {
+    screens.AddAction(QStringLiteral("BackupData"), [&session, &league, &players, mainWindow] {
+        return RunBackupCommand(session, league, players, mainWindow());
+    });
+    screens.AddAction(QStringLiteral("RestoreData"), [&session, &league, &players, mainWindow] {
+        return RunRestoreCommand(session, league, players, mainWindow());
+    });
+}
+
 } // namespace
 
 void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& league,
@@ -163,6 +175,7 @@ void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& l
     RegisterScoringTables(screens, session, league);
     RegisterSeasonScreens(screens, session, league, players);
     RegisterReportScreens(screens, session, league, players);
+    RegisterBackupActions(screens, session, league, players, mainWindow);
 }
 
 } // namespace kvl
