@@ -117,6 +117,8 @@ public:
     bool Completed() const { return completed_; }
 
     const DraftRecord& Record() const;
+    // A player's salary in hundredths; 0 when his record cannot be read.
+    int32_t Salary(int key) const;
     std::optional<DraftPlayer> FindPlayer(int key) const;
     // The available rows whose name (without the mark) is `name`, any case.
     std::vector<int> KeysByName(const QString& name) const;
@@ -144,7 +146,6 @@ private:
     void RebuildPrior();
     QString PickedText(PickPlace place) const;
     QString TeamName(int team) const;
-    int32_t Salary(int key) const;
     bool WriteDraft();
     void AfterPickOrSkip(PickPlace place);
     bool ReverseFrom(PickPlace from);

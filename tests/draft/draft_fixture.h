@@ -91,13 +91,15 @@ struct DraftFixture {
         return league.PutRecord(19) && league.WriteLeagueOptions();
     }
 
-    void Roster(int team, const QList<int>& keys) {
+    bool Roster(int team, const QList<int>& keys) {
         TeamRecord r;
-        ASSERT_TRUE(league.GetRecord(team, r));
+        if (!league.GetRecord(team, r)) {
+            return false;
+        }
         for (qsizetype i = 0; i < keys.size(); ++i) {
             r.Rosters[0][std::size_t(i)].RecordKey = RecordKeyText(keys[i]);
         }
-        ASSERT_TRUE(league.PutRecord(team, r));
+        return league.PutRecord(team, r);
     }
 
     DraftRecord FileDraft() {
@@ -107,8 +109,10 @@ struct DraftFixture {
 
     QStringList RosterKeys(int team, int week = 1) {
         TeamRecord r;
-        EXPECT_TRUE(league.GetRecord(team, r));
         QStringList keys;
+        if (!league.GetRecord(team, r)) {
+            return keys;
+        }
         for (const RosterSlot& s : r.Rosters[std::size_t(week - 1)]) {
             keys << s.RecordKey;
         }

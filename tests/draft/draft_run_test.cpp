@@ -191,7 +191,7 @@ TEST(DraftRun, ProtectionFirstAndLast) {
     for (const Case& c : {Case{true, {1, 1}, {1, 2}}, Case{false, {3, 1}, {1, 1}}}) {
         DraftFixture f;
         ASSERT_TRUE(f.SetUp());
-        f.Roster(1, {7});
+        ASSERT_TRUE(f.Roster(1, {7}));
         f.league.Options.UseSalaryCap = -1;
         f.league.Options.SalaryCapAmount = 150000;
         f.t.prompter
@@ -468,7 +468,7 @@ TEST(DraftRun, OpeningMessages) {
         {"all pre-assigned",
          [](DraftFixture& f) {
              for (int t = 1; t <= 4; ++t) {
-                 f.Roster(t, {t + 1, t + 5, t + 9});
+                 ASSERT_TRUE(f.Roster(t, {t + 1, t + 5, t + 9}));
              }
              f.t.prompter
                  .Expect(QStringLiteral("There are players currently present on one or "
