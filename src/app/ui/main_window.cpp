@@ -670,8 +670,8 @@ void MainWindow::DraftItem(int item, const QString& caption) {
         return;
     }
     if (item <= 1 && league_.Options.DraftType == 0) {
-        OpenNamedScreen(QStringLiteral(item == 0 ? "Draft" : "DraftRounds"), caption,
-                        ScreenRequest{0, false});
+        OpenNamedScreen(item == 0 ? QStringLiteral("Draft") : QStringLiteral("DraftRounds"),
+                        caption, ScreenRequest{0, false});
         return;
     }
     NotAvailable(caption);

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void draftThroughTheControls() {
         DraftFixture f;
         QVERIFY(f.SetUp());
+        f.league.Options.DraftHours = 0;
+        f.league.Options.DraftMinutes = 0;
         f.league.Options.DraftSeconds = 12;
         QVERIFY(QDir(f.t.Folder()).mkpath(QStringLiteral("SOUNDS")));
         QFile whistle(f.t.PathOf(QStringLiteral("SOUNDS/whistle.WAV")));
@@ -28,9 +30,10 @@ private Q_SLOTS:
 
         DraftScreen* screen = DraftScreen::Create(f.t.session(), f.league, f.players, &f.chooser);
         QVERIFY(screen);
+        screen->resize(1000, 700);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        QCOMPARE(screen->windowTitle(), QStringLiteral("Start/Resume Draft ()"));
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Start/Resume Draft (DATA001)"));
         auto* list = Control<QTreeWidget>(screen, QStringLiteral("lstRoster"));
         auto* clock = Control<QLabel>(screen, QStringLiteral("picClock"));
         QVERIFY(list && clock);
@@ -40,9 +43,12 @@ private Q_SLOTS:
 
         // One double click makes one pick.
         list->scrollToTop();
-        const QRect row = list->visualItemRect(list->topLevelItem(0));
+        const QPoint row(10, list->visualItemRect(list->topLevelItem(0)).center().y());
         QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("P02,A"));
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        // As a real double click arrives: press, release, double click, release.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row);
         QCOMPARE(f.league.Draft.Draft(1, 1, DraftRecord::Player), 2);
         QCOMPARE(f.league.Draft.Draft(1, 2, DraftRecord::Player), 0);
         QCOMPARE(screen->Run().Current(), PickPlace(1, 2));
