@@ -345,6 +345,7 @@ void DraftScreen::DisplayRoundInfo() {
     FillPrior();
     available_->setEnabled(true);
     if (available_->topLevelItemCount() > 0) {
+        available_->setCurrentItem(available_->topLevelItem(0));
         available_->scrollToTop();
     }
     search_->clear();
