@@ -596,6 +596,56 @@ bool DraftRun::Trade(int first, int second, const std::vector<PickPlace>& firstP
     return true;
 }
 
+std::optional<int> DraftRun::ManualEntry(const QString& name, const QString& teamChoice,
+                                         const QString& positionChoice) {
+    // The name box holds 20 characters.
+    const QString typed = name.left(20).trimmed();
+    if (typed.isEmpty()) {
+        prompts_.Show(QStringLiteral("Player name is required!"), Title());
+        return std::nullopt;
+    }
+    const QString team = teamChoice.left(3).leftJustified(3, u' ');
+    const QString position = positionChoice.left(2).leftJustified(2, u' ');
+    // Every player of that name, not only the first one found.
+    for (const PlayerIndexEntry& entry : players_.PlayerIndex()) {
+        if (entry.PlayerName.trimmed() == typed &&
+            entry.NflTeam.leftJustified(3, u' ', true) == team &&
+            entry.Position.leftJustified(2, u' ', true) == position) {
+            prompts_.Show(QStringLiteral("There already is a player set up with the same name, "
+                                         "NFL team code and position!"),
+                          Title(), MessageIcon::Error);
+            return std::nullopt;
+        }
+    }
+    PlayerRecord record; // every other field cleared, salary and injured reserve too
+    record.PlayerName = Fixed(typed, 20);
+    record.NflTeam = team;
+    record.Position = position;
+    players_.Buffer = record;
+    const int status = players_.PlayerAccess(AddPlayer);
+    if (status != StatusDone) {
+        const int code = status > StatusFailure ? status - StatusFailure : status;
+        prompts_.Show(QStringLiteral("Error inserting player. Code=") + Str(int64_t(code)) +
+                          QStringLiteral(" - ") +
+                          (status == StatusNotFound ? QStringLiteral("The player file is full.")
+                                                    : QStringLiteral("The player file could not "
+                                                                     "be written.")),
+                      Title());
+        return std::nullopt;
+    }
+    const int key = players_.Buffer.RecordKey.trimmed().toInt();
+    DraftPlayer p{key, typed, team, position};
+    known_[key] = p;
+    eligible_.push_back(p);
+    // SortUndrafted: the list goes back to name order.
+    std::stable_sort(eligible_.begin(), eligible_.end(),
+                     [](const DraftPlayer& a, const DraftPlayer& b) {
+                         const int c = a.Name.compare(b.Name, Qt::CaseInsensitive);
+                         return c != 0 ? c < 0 : a.Key < b.Key;
+                     });
+    return key;
+}
+
 bool DraftRun::Stop() {
     if (stage_ == Stage::Closed) {
         return true;

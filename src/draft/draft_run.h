@@ -86,6 +86,11 @@ public:
     // Perform Trade on the picks checked for each team; false when refused.
     bool Trade(int first, int second, const std::vector<PickPlace>& firstPicks,
                const std::vector<PickPlace>& secondPicks);
+    // Manual Entry's OK: a player the file does not have yet, added to the
+    // file and to the available list. His key; empty when refused or the
+    // insert failed (said why).
+    std::optional<int> ManualEntry(const QString& name, const QString& teamChoice,
+                                   const QString& positionChoice);
     // Stopping the draft (Esc): false when the user chose to stay.
     bool Stop();
 

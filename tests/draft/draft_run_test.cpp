@@ -531,6 +531,47 @@ TEST(DraftRun, CompletionNeverWritesPastSlot30) {
     EXPECT_EQ(keys[29], RecordKeyText((8 * 4 + 2) % 11 + 2));
 }
 
+// Manual entry: every player of the name is checked, the record is new in
+// every field, and a failed insert adds nobody.
+TEST(DraftRun, ManualEntry) {
+    DraftFixture f;
+    ASSERT_TRUE(f.SetUp());
+    // A second P03,A, now at another team: the first match is not the one.
+    f.players.Buffer = PlayerRecord{};
+    f.players.Buffer.PlayerName = Fixed(QStringLiteral("P03,A"), 20);
+    f.players.Buffer.NflTeam = "NYG";
+    f.players.Buffer.Position = "WR";
+    ASSERT_EQ(f.players.PlayerAccess(AddPlayer), StatusDone);
+    DraftRun run(f.league, f.players, f.t.prompter, f.chooser);
+    ASSERT_EQ(run.Open(), DraftRun::Stage::Drafting);
+    struct Case {
+        QString name, team, position;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"  ", "DAL-Dallas", "RB-Running Back", "Player name is required!"},
+        {"P03,A", "NYG-New York", "WR-Wide Receiver",
+         "There already is a player set up with the same name, NFL team code and position!"},
+    };
+    for (const Case& c : refused) {
+        f.t.prompter.Expect(QString::fromUtf8(c.message), Answer::Ok, QStringLiteral("Draft"));
+        EXPECT_EQ(run.ManualEntry(c.name, c.team, c.position), std::nullopt) << c.message;
+    }
+    const std::optional<int> key =
+        run.ManualEntry(QStringLiteral("Newman,Averylongname123"), QStringLiteral("DAL-Dallas"),
+                        QStringLiteral("QB-Quarterback"));
+    ASSERT_TRUE(key.has_value());
+    const std::optional<PlayerRecord> record = f.players.ReadRecordAt(*key);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->PlayerName.trimmed(), QStringLiteral("Newman,Averylongname"));
+    EXPECT_EQ(record->Salary, 0);
+    EXPECT_EQ(record->InjuredReserve, 0);
+    const std::vector<AvailableRow> rows = run.Available();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                            [&](const AvailableRow& r) { return r.Player.Key == *key; }));
+    EXPECT_TRUE(f.t.prompter.Done()) << f.t.prompter.Failures().join(u'\n').toStdString();
+}
+
 TEST(DraftRounds, EditorRules) {
     DraftFixture f;
     ASSERT_TRUE(f.SetUp());

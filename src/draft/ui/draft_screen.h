@@ -37,11 +37,10 @@ private:
 
 // Start/Resume Draft. Controls: the draft panel's txtPick, lstRoster,
 // lstTeamRoster, lstPicks, txtLineup0..txtLineup10, lblRound, lblPick,
-// lblTeam, lblOnDeck, lblLastPick, picClock, cmdSkip, cmdReverse, cmdTrade
-// (not offered yet), cmdViewTeam (not offered yet), cmdPicks (not offered
-// yet), cmdManual (not offered yet), cmdResetTimer, cmdTimer, cmdDraftEsc;
-// the resume panel's scrRound, scrPick, lblResumeRound, lblResumePick,
-// cmdResumeOK, cmdResumeCancel.
+// lblTeam, lblOnDeck, lblLastPick, picClock, cmdSkip, cmdReverse,
+// cmdResetTimer, cmdTimer, cmdDraftEsc; the resume panel's scrRound,
+// scrPick, lblResumeRound, lblResumePick, cmdResumeOK, cmdResumeCancel; the
+// skip dialog's optSkip0..optSkip2 and cmdSkipOK.
 class DraftScreen : public FullScreen {
     Q_OBJECT
 public:
