@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -27,6 +28,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kvl {
 namespace {
@@ -172,7 +175,14 @@ void DraftScreen::BuildDraftPanel() {
                              QStringLiteral("Name"), QStringLiteral("Team"), QStringLiteral("Pos"),
                              QStringLiteral("Fantasy Team")});
     prior_->setRootIsDecorated(false);
-    prior_->setSortingEnabled(true);
+    // Newest first until a header is clicked; a second click reverses.
+    prior_->header()->setSectionsClickable(true);
+    prior_->header()->setSortIndicatorShown(true);
+    connect(prior_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const bool again = prior_->header()->sortIndicatorSection() == column &&
+                           prior_->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+        prior_->sortItems(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
 
     auto* counters = new QGridLayout;
     for (int i = 0; i < 11; ++i) {
@@ -186,6 +196,8 @@ void DraftScreen::BuildDraftPanel() {
     }
 
     auto* skip = Button(panel, "cmdSkip", "S&kip Owner");
+    auto* trade = Button(panel, "cmdTrade", "Tra&de Picks");
+    connect(trade, &QPushButton::clicked, this, &DraftScreen::TradePicks);
     reverse_ = Button(panel, "cmdReverse", "Reverse &Last Pick");
     resetButton_ = Button(panel, "cmdResetTimer", "&Reset Timer");
     timerButton_ = Button(panel, "cmdTimer", "&Start Timer");
@@ -219,7 +231,7 @@ void DraftScreen::BuildDraftPanel() {
         info->addWidget(w);
     }
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {skip, reverse_, resetButton_, timerButton_, esc}) {
+    for (QPushButton* b : {skip, reverse_, trade, resetButton_, timerButton_, esc}) {
         buttons->addWidget(b);
     }
     buttons->addStretch();
@@ -309,13 +321,14 @@ void DraftScreen::FillAvailable() {
 }
 
 void DraftScreen::FillPrior() {
-    prior_->setSortingEnabled(false);
     prior_->clear();
     for (const PriorRow& row : run_->Prior()) {
-        auto* item = new QTreeWidgetItem(
-            QStringList{QString::number(row.Place.Round), QString::number(row.Place.Pick),
-                        row.Skipped ? QStringLiteral("Pick Skipped") : row.Player.Name,
-                        row.Player.Team, row.Player.Pos, run_->FantasyTeamOf(row)});
+        auto* item = new QTreeWidgetItem(QStringList{
+            QString(), QString(), row.Skipped ? QStringLiteral("Pick Skipped") : row.Player.Name,
+            row.Player.Team, row.Player.Pos, run_->FantasyTeamOf(row)});
+        // Numbers, so that round 10 sorts after round 9.
+        item->setData(0, Qt::DisplayRole, row.Place.Round);
+        item->setData(1, Qt::DisplayRole, row.Place.Pick);
         prior_->insertTopLevelItem(0, item); // newest first
     }
 }
@@ -442,6 +455,91 @@ void DraftScreen::StopDraft() {
         CloseSaved();
         return;
     }
+    if (clock_.Enabled()) {
+        clock_.Start();
+    }
+    ShowClock();
+}
+
+void DraftScreen::TradePicks() {
+    timer_->stop();
+    clock_.Stop();
+    const int owner = run_->OnClockTeam();
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmTrade"));
+    dialog.setWindowTitle(QStringLiteral("Trade"));
+    auto* grid = new QGridLayout(&dialog);
+    auto* note = new QLabel(QStringLiteral("Check each pick to be traded for each team and then "
+                                           "click Perform Trade to make the trade. When all "
+                                           "trades are completed, click Done Trading."),
+                            &dialog);
+    note->setWordWrap(true);
+    grid->addWidget(note, 0, 0, 1, 2);
+    std::array<QComboBox*, 2> teams{};
+    std::array<QListWidget*, 2> lists{};
+    const int count = std::clamp<int>(league_.Options.NumberOfTeams, 1, DraftRecord::Picks);
+    const auto fill = [this, &teams, &lists](int side) {
+        QListWidget* list = lists[std::size_t(side)];
+        list->clear();
+        const int team = teams[std::size_t(side)]->currentData().toInt();
+        for (const auto& [place, text] : run_->TradeList(team)) {
+            auto* item = new QListWidgetItem(text, list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            item->setData(Qt::UserRole, QPoint(place.Round, place.Pick));
+        }
+    };
+    for (int side = 0; side < 2; ++side) {
+        auto* box = new QComboBox(&dialog);
+        box->setObjectName(QStringLiteral("cboTeam%1").arg(side + 1));
+        for (int t = 1; t <= count; ++t) {
+            box->addItem(league_.TeamName(t).trimmed(), t);
+        }
+        box->setCurrentIndex(std::min(side, count - 1));
+        auto* list = new QListWidget(&dialog);
+        list->setObjectName(QStringLiteral("lstTrade%1").arg(side + 1));
+        teams[std::size_t(side)] = box;
+        lists[std::size_t(side)] = list;
+        grid->addWidget(box, 1, side);
+        grid->addWidget(list, 2, side);
+        connect(box, &QComboBox::currentIndexChanged, &dialog, [fill, side] { fill(side); });
+        fill(side);
+    }
+    auto* status = new QLabel(QStringLiteral("Select the picks to be traded for each team and "
+                                             "then click Perform Trade."),
+                              &dialog);
+    grid->addWidget(status, 3, 0, 1, 2);
+    auto* perform = new QPushButton(QStringLiteral("&Perform Trade"), &dialog);
+    perform->setObjectName(QStringLiteral("cmdPerformTrade"));
+    auto* done = new QPushButton(QStringLiteral("&Done Trading"), &dialog);
+    done->setObjectName(QStringLiteral("cmdDoneTrading"));
+    grid->addWidget(perform, 4, 0);
+    grid->addWidget(done, 4, 1);
+    connect(perform, &QPushButton::clicked, &dialog, [this, &teams, &lists, fill] {
+        std::array<std::vector<PickPlace>, 2> checked;
+        for (int side = 0; side < 2; ++side) {
+            QListWidget* list = lists[std::size_t(side)];
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->item(i)->checkState() == Qt::Checked) {
+                    const QPoint p = list->item(i)->data(Qt::UserRole).toPoint();
+                    checked[std::size_t(side)].push_back({p.x(), p.y()});
+                }
+            }
+        }
+        if (run_->Trade(teams[0]->currentData().toInt(), teams[1]->currentData().toInt(),
+                        checked[0], checked[1])) {
+            fill(0);
+            fill(1);
+        }
+    });
+    connect(done, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.exec();
+    // The prior picks show the new owners, and the cap total is counted again.
+    if (run_->OnClockTeam() != owner) {
+        DisplayRoundInfo();
+        return;
+    }
+    FillPrior();
     if (clock_.Enabled()) {
         clock_.Start();
     }

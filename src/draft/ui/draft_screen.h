@@ -38,7 +38,9 @@ private:
 // Start/Resume Draft. Controls: the draft panel's txtPick, lstRoster,
 // lstTeamRoster, lstPicks, txtLineup0..txtLineup10, lblRound, lblPick,
 // lblTeam, lblOnDeck, lblLastPick, picClock, cmdSkip, cmdReverse,
-// cmdResetTimer, cmdTimer, cmdDraftEsc; the resume panel's scrRound,
+// cmdTrade, cmdResetTimer, cmdTimer, cmdDraftEsc; the trade panel frmTrade
+// with cboTeam1, cboTeam2, lstTrade1, lstTrade2, cmdPerformTrade,
+// cmdDoneTrading; the resume panel's scrRound,
 // scrPick, lblResumeRound, lblResumePick, cmdResumeOK, cmdResumeCancel; the
 // skip dialog's optSkip0..optSkip2 and cmdSkipOK.
 class DraftScreen : public FullScreen {
@@ -72,6 +74,7 @@ private:
     void Search(const QString& text);
     void Skip(bool expired);
     void StopDraft();
+    void TradePicks();
 
     Session& session_;
     League& league_;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -84,6 +85,26 @@ private Q_SLOTS:
         QCOMPARE(list->currentItem()->text(0), QStringLiteral("P05,A"));
         QTest::keyClick(search, Qt::Key_Return);
         QCOMPARE(f.league.Draft.Draft(1, 3, DraftRecord::Player), 5);
+
+        // The trade panel: team 1's made pick 1.1 for team 2's pick 2.3.
+        ModalDriver trade(QStringLiteral("frmTrade"), [](QWidget* dialog) {
+            auto* first = Control<QListWidget>(dialog, QStringLiteral("lstTrade1"));
+            auto* second = Control<QListWidget>(dialog, QStringLiteral("lstTrade2"));
+            QCOMPARE(first->item(0)->text(), QStringLiteral(" 1   1  P02,A"));
+            QCOMPARE(second->item(0)->text(), QStringLiteral(" 1   2  (pick skipped)"));
+            first->item(0)->setCheckState(Qt::Checked);
+            second->item(1)->setCheckState(Qt::Checked);
+            Control<QPushButton>(dialog, QStringLiteral("cmdPerformTrade"))->click();
+            QCOMPARE(second->item(0)->text(), QStringLiteral(" 1   1  P02,A"));
+            Control<QPushButton>(dialog, QStringLiteral("cmdDoneTrading"))->click();
+        });
+        Control<QPushButton>(screen, QStringLiteral("cmdTrade"))->click();
+        QCOMPARE(trade.count, 1);
+        QCOMPARE(f.league.Draft.Draft(1, 1, DraftRecord::Owner), 2);
+        QCOMPARE(f.league.Draft.Draft(2, 3, DraftRecord::Owner), 1);
+        auto* priorList = Control<QTreeWidget>(screen, QStringLiteral("lstPicks"));
+        QCOMPARE(priorList->topLevelItem(priorList->topLevelItemCount() - 1)->text(5),
+                 QStringLiteral("Bravo"));
 
         // The draft panel refuses a plain close; Esc stops the draft.
         QVERIFY(!screen->close());
