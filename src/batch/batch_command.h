@@ -106,6 +106,7 @@ void AddSeasonCommands(CommandRegistry& registry);
 void AddTransactionCommands(CommandRegistry& registry);
 void AddStandingsCommands(CommandRegistry& registry);
 void AddBackupCommands(CommandRegistry& registry);
+void AddDraftCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.

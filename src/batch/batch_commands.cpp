@@ -15,6 +15,7 @@ const CommandRegistry& BatchCommands() {
         AddTransactionCommands(r);
         AddStandingsCommands(r);
         AddBackupCommands(r);
+        AddDraftCommands(r);
         return r;
     }();
     return registry;

@@ -1,6 +1,8 @@
 #include "draft/restore_from_draft.h"
 
+#include "draft/draft_picks.h"
 #include "league/league.h"
+#include "nfl/player_record.h"
 
 #include <algorithm>
 #include <vector>
@@ -35,18 +37,10 @@ bool RestoreRostersFromDraft(Session& session, League& league) {
         for (WeekRoster& week : team.Rosters) {
             week.fill(RosterSlot{});
         }
-        int slot = 0;
-        for (int round = 1; round <= rounds; ++round) {
-            for (int pick = 1; pick <= teams && slot < RosterSlots; ++pick) {
-                const int32_t player = league.Draft.Draft(round, pick, DraftRecord::Player);
-                if (league.Draft.Draft(round, pick, DraftRecord::Owner) != t || player <= 0) {
-                    continue;
-                }
-                for (WeekRoster& week : team.Rosters) {
-                    week[std::size_t(slot)].RecordKey =
-                        QStringLiteral("%1").arg(player, 4, 10, QChar(u'0'));
-                }
-                ++slot;
+        const std::vector<DraftedPick> picks = TeamRosterPicks(league.Draft, teams, rounds, t);
+        for (std::size_t n = 0; n < picks.size(); ++n) {
+            for (WeekRoster& week : team.Rosters) {
+                week[n].RecordKey = RecordKeyText(picks[n].Player);
             }
         }
         if (!league.PutRecord(t, team)) {

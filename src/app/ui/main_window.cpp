@@ -669,6 +669,11 @@ void MainWindow::DraftItem(int item, const QString& caption) {
             session_.MessageTitle, MessageIcon::Warning);
         return;
     }
+    if (item <= 1 && league_.Options.DraftType == 0) {
+        OpenNamedScreen(item == 0 ? QStringLiteral("Draft") : QStringLiteral("DraftRounds"),
+                        caption, ScreenRequest{0, false});
+        return;
+    }
     NotAvailable(caption);
 }
 

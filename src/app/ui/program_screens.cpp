@@ -1,6 +1,8 @@
 #include "app/ui/program_screens.h"
 
 #include "app/ui/main_window.h"
+#include "draft/ui/draft_rounds_screen.h"
+#include "draft/ui/draft_screen.h"
 #include "league/league.h"
 #include "league/ui/backup_dialog.h"
 #include "league/ui/league_dialogs.h"
@@ -165,6 +167,17 @@ void RegisterBackupActions(ScreenRegistry& screens, Session& session, League& le
     });
 }
 
+void RegisterDraftScreens(ScreenRegistry& screens, Session& session, League& league,
+                          PlayerFile& players) {
+    screens.Add(QStringLiteral("Draft"),
+                [&session, &league, &players](const ScreenRequest&) -> FullScreen* {
+                    return DraftScreen::Create(session, league, players);
+                });
+    screens.Add(QStringLiteral("DraftRounds"), [&session, &league](const ScreenRequest&) {
+        return new DraftRoundsScreen(session, league);
+    });
+}
+
 } // namespace
 
 void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& league,
@@ -176,6 +189,7 @@ void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& l
     RegisterSeasonScreens(screens, session, league, players);
     RegisterReportScreens(screens, session, league, players);
     RegisterBackupActions(screens, session, league, players, mainWindow);
+    RegisterDraftScreens(screens, session, league, players);
 }
 
 } // namespace kvl

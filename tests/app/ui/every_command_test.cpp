@@ -29,8 +29,6 @@ const std::set<QString> kNotBuiltYet = {
     QStringLiteral("Export Roster\\Lineup (web pages)"),
     QStringLiteral("Send Email"),
     QStringLiteral("FTP Upload"),
-    QStringLiteral("Start/Resume Draft"),
-    QStringLiteral("View/Modify Draft Rounds"),
     QStringLiteral("NFL Stats Inquiry"),
     QStringLiteral("Player Maintenance"),
     QStringLiteral("Stats Inquiry"),

@@ -1,0 +1,244 @@
+#include "league/league.h"
+#include "league/league_lifecycle.h"
+#include "nfl/player_file.h"
+#include "nfl/player_record.h"
+#include "support/batch_process.h"
+#include "support/test_session.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kvl::test {
+namespace {
+
+// The real kvlbatch drafting three rounds in a four-team league (rounds
+// 1 2 3 4, 4 3 2 1, 1 2 3 4) from keys 2..13; team 1 holds key 7 already.
+class DraftBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QByteArray bytes = EncodePlayerHeader(14);
+        for (int key = 2; key <= 13; ++key) {
+            PlayerRecord r;
+            r.RecordKey = RecordKeyText(key);
+            r.PlayerId = Fixed(QStringLiteral("%1").arg(key, 5, 10, QLatin1Char('0')), 5);
+            r.PlayerName = Fixed(QStringLiteral("P%1,A").arg(key, 2, 10, QLatin1Char('0')), 20);
+            r.NflTeam = "DAL";
+            r.Position = "RB";
+            bytes += EncodePlayerRecord(r);
+        }
+        {
+            QFile file(ts.PathOf(PlayerFileName));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        League league(ts.session());
+        ASSERT_TRUE(NewLeague(league).has_value());
+        ASSERT_TRUE(league.UpdateOptionsRecord([](LeagueOptions& o) {
+            o.LeagueName = "Club";
+            o.NumberOfTeams = 4;
+            o.DraftRounds = 3;
+            o.DraftType = 0;
+            o.TeamQB = 0;
+            o.TeamKicker = 0;
+            o.TeamRB = "N";
+            o.TeamWR = "N";
+        }));
+        for (int team = 1; team <= 4; ++team) {
+            TeamRecord r;
+            ASSERT_TRUE(league.GetRecord(team, r));
+            r.TeamName = QStringLiteral("Team%1").arg(team);
+            if (team == 1) {
+                r.Rosters[0][0].RecordKey = RecordKeyText(7);
+            }
+            ASSERT_TRUE(league.PutRecord(team, r));
+        }
+        for (int r = 1; r <= 3; ++r) {
+            for (int p = 1; p <= 4; ++p) {
+                league.Draft.SetDraft(r, p, DraftRecord::Owner, r == 2 ? 5 - p : p);
+            }
+        }
+        league.Draft.CurrentRound = 1;
+        league.Draft.CurrentPick = 1;
+        ASSERT_TRUE(league.PutRecord(19));
+        folder = league.FolderPath();
+        league.CloseTeamFile();
+    }
+
+    BatchRun Batch(QStringList args) {
+        return RunKvlbatch(QStringLiteral(KVLBATCH_PATH), ts.Folder(), home.path(), args);
+    }
+    BatchRun Draft(const QString& command, QStringList more = {}, const QString& answer = {}) {
+        QStringList args;
+        if (!answer.isEmpty()) {
+            args << answer;
+        }
+        args << command << QStringLiteral("--league") << QStringLiteral("1") << more;
+        return Batch(args);
+    }
+
+    QByteArray Record(int n) {
+        QFile f(folder + "/KVLTEAM.DAT");
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        f.seek(qint64(n - 1) * TeamFileRecordLength);
+        return f.read(TeamFileRecordLength);
+    }
+
+    TestSession ts;
+    QTemporaryDir home;
+    QString folder;
+};
+
+TEST_F(DraftBatchTest, ScriptedDraftToTheRosters) {
+    struct Step {
+        QString command;
+        QStringList args;
+        QString answer;
+        int exit;
+        int round, pick; // on the clock afterwards
+        QString onDeck;
+        QString lastPick;
+    };
+    const Step steps[] = {
+        {"draft-start", {"--protect", "first"}, "", 0, 1, 2, "On Deck: Team3", ""},
+        {"draft-pick",
+         {"--key", "2"},
+         "",
+         0,
+         1,
+         3,
+         "On Deck: Team4",
+         "Last Pick: P02,A DAL RB  Team2 "},
+        {"draft-pick",
+         {"--key", "7"},
+         "",
+         1,
+         1,
+         3,
+         "On Deck: Team4",
+         "Last Pick: P02,A DAL RB  Team2 "},
+        {"draft-skip",
+         {"--move"},
+         "",
+         0,
+         1,
+         3,
+         "On Deck: Team3",
+         "Last Pick: P02,A DAL RB  Team2 "},
+        {"draft-pick",
+         {"--name", "p03,a"},
+         "",
+         0,
+         1,
+         4,
+         "On Deck: Team4",
+         "Last Pick: P03,A DAL RB  Team4 "},
+        {"draft-skip",
+         {"--skip"},
+         "",
+         0,
+         2,
+         1,
+         "On Deck: Team3",
+         "Last Pick: Pick Skipped - Team3"},
+        {"draft-reverse",
+         {},
+         "--no",
+         1,
+         2,
+         1,
+         "On Deck: Team3",
+         "Last Pick: Draft Pick Skipped - Team3"},
+        {"draft-reverse",
+         {},
+         "--yes",
+         0,
+         1,
+         4,
+         "On Deck: Team4",
+         "Last Pick: P03,A DAL RB  Team4 "},
+        {"draft-pick",
+         {"--key", "4"},
+         "",
+         0,
+         2,
+         1,
+         "On Deck: Team3",
+         "Last Pick: P04,A DAL RB  Team3 "},
+        {"draft-trade",
+         {"--teams", "4,1", "--picks", "2.1,3.1"},
+         "",
+         0,
+         2,
+         1,
+         "On Deck: Team3",
+         "Last Pick: P04,A DAL RB  Team3 "},
+        {"draft-stop", {}, "--yes", 0, 0, 0, "", ""},
+        {"draft-resume", {"--round", "1", "--pick", "4"}, "", 0, 1, 4, "On Deck: Team1", ""},
+    };
+    for (const Step& s : steps) {
+        const BatchRun r = Draft(s.command, s.args, s.answer);
+        const QString what = s.command + u' ' + s.args.join(u' ');
+        ASSERT_EQ(r.Exit, s.exit) << what.toStdString() << r.Err.toStdString();
+        const QJsonObject board = r.Json.toObject();
+        if (s.round == 0) {
+            continue;
+        }
+        EXPECT_EQ(board.value("round").toInt(), s.round) << what.toStdString();
+        EXPECT_EQ(board.value("pick").toInt(), s.pick) << what.toStdString();
+        EXPECT_EQ(board.value("onDeck").toString(), s.onDeck) << what.toStdString();
+        if (s.command != u"draft-resume") {
+            // kvlbatch trims the texts it prints.
+            EXPECT_EQ(board.value("lastPick").toString(), s.lastPick.trimmed())
+                << what.toStdString();
+        }
+    }
+    const QJsonObject board = Draft(QStringLiteral("draft-board")).Json.toObject();
+    EXPECT_EQ(board.value("state").toString(), QStringLiteral("in progress"));
+    // Resumed at 1.4: the picks from there on are open again.
+    const QJsonArray picks = board.value("picks").toArray();
+    EXPECT_EQ(picks.at(3).toObject().value("player").toInt(), 0);
+    EXPECT_EQ(picks.at(0).toObject().value("player").toInt(), 7);
+    EXPECT_EQ(picks.at(0).toObject().value("preassigned").toInt(), -1);
+    EXPECT_EQ(picks.at(4).toObject().value("owner").toInt(), 1); // traded 2.1
+
+    for (int key : {4, 5, 6, 8, 9, 10, 11, 12}) {
+        ASSERT_EQ(Draft(QStringLiteral("draft-pick"), {"--key", QString::number(key)}).Exit, 0)
+            << key;
+    }
+    // The last pick meets the end-of-draft question: unanswered, nothing changes.
+    const QByteArray before = Record(19);
+    const BatchRun unanswered = Draft(QStringLiteral("draft-pick"), {"--key", "13"});
+    EXPECT_EQ(unanswered.Exit, 3);
+    EXPECT_EQ(Record(19), before);
+    const BatchRun last = Draft(QStringLiteral("draft-pick"), {"--key", "13"}, "--no");
+    ASSERT_EQ(last.Exit, 0) << last.Err.toStdString();
+    EXPECT_TRUE(last.Err.contains("Congratulations!")) << last.Err.toStdString();
+    EXPECT_EQ(last.Json.toObject().value("state").toString(), QStringLiteral("completed"));
+    // Team 1: its protected player, then the traded 2.1 and its own 2.4.
+    const TeamRecord one = DecodeTeamRecord(Record(1));
+    EXPECT_EQ(one.Rosters[0][0].RecordKey, QStringLiteral("0007"));
+    EXPECT_EQ(one.Rosters[20][1].RecordKey, QStringLiteral("0005"));
+    EXPECT_EQ(one.Rosters[20][2].RecordKey, QStringLiteral("0009"));
+    EXPECT_EQ(Draft(QStringLiteral("draft-pick"), {"--key", "2"}).Exit, 1);
+}
+
+TEST_F(DraftBatchTest, UsageErrors) {
+    const QStringList cases[] = {
+        {"draft-pick", "--league", "1"},
+        {"draft-pick", "--league", "1", "--key", "2", "--name", "x"},
+        {"draft-skip", "--league", "1"},
+        {"draft-start", "--league", "1", "--protect", "middle"},
+        {"draft-trade", "--league", "1", "--teams", "1", "--picks", "1.1"},
+        {"draft-trade", "--league", "1", "--teams", "1,2", "--picks", "1-1"},
+    };
+    for (const QStringList& args : cases) {
+        EXPECT_EQ(Batch(args).Exit, 2) << args.join(u' ').toStdString();
+    }
+}
+
+} // namespace
+} // namespace kvl::test
