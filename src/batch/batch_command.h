@@ -105,6 +105,7 @@ void AddImportCommands(CommandRegistry& registry);
 void AddSeasonCommands(CommandRegistry& registry);
 void AddTransactionCommands(CommandRegistry& registry);
 void AddStandingsCommands(CommandRegistry& registry);
+void AddWebCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.

@@ -14,6 +14,7 @@ const CommandRegistry& BatchCommands() {
         AddSeasonCommands(r);
         AddTransactionCommands(r);
         AddStandingsCommands(r);
+        AddWebCommands(r);
         return r;
     }();
     return registry;

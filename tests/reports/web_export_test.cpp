@@ -5,6 +5,8 @@
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "nfl/player_record.h"
+#include "program/program_settings.h"
+#include "support/batch_process.h"
 #include "support/league_fixture.h"
 #include "support/test_session.h"
 
@@ -15,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -442,6 +445,41 @@ TEST_F(WebExportTest, TheChecksRefuseBeforeAnythingIsWritten) {
         EXPECT_TRUE(ts.prompter.Done()) << ts.prompter.Failures().join('\n').toStdString();
         EXPECT_TRUE(QDir(ts.PathOf(QStringLiteral("html"))).isEmpty());
     }
+}
+
+} // namespace
+} // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+TEST_F(WebExportTest, KvlbatchExportsTheLeagueAndSaysWhatItWrote) {
+    ASSERT_TRUE(league.WriteLeagueOptions());
+    ASSERT_TRUE(WriteIni(ts.session()));
+    league.CloseTeamFile();
+    players.Close();
+    QTemporaryDir home;
+    const QStringList args{QStringLiteral("export-web"), QStringLiteral("--league"),
+                           QStringLiteral("DATA001")};
+
+    const BatchRun refused = RunKvlbatch(QStringLiteral(KVLBATCH_PATH), ts.Folder(), home.path(),
+                                         QStringList{QStringLiteral("--no")} + args);
+    EXPECT_EQ(refused.Exit, 1) << refused.Err.toStdString();
+    EXPECT_FALSE(refused.Err.contains(QString::fromLatin1(ExportDoneMessage)));
+
+    const BatchRun run = RunKvlbatch(QStringLiteral(KVLBATCH_PATH), ts.Folder(), home.path(),
+                                     QStringList{QStringLiteral("--yes")} + args);
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("Roster Export: Export of web pages successfull.")))
+        << run.Err.toStdString();
+    EXPECT_EQ(run.Json.toObject()[QStringLiteral("files")].toArray(),
+              QJsonArray::fromStringList(
+                  {Html(QStringLiteral("001-team01.html")), Html(QStringLiteral("001-team02.html")),
+                   Html(QStringLiteral("001-lineup.html")), Html(QStringLiteral("Roster.sql"))}));
+    const QJsonObject page = ReadPage(Html(QStringLiteral("001-team01.html")));
+    EXPECT_EQ(Json(page[QStringLiteral("errors")]), "[]");
+    EXPECT_EQ(InputNamed(page, QStringLiteral("TeamName"))[QStringLiteral("value")],
+              QStringLiteral("1-Sharks & \"Jets\""));
 }
 
 } // namespace

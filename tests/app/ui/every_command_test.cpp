@@ -28,7 +28,6 @@ const std::set<QString> kNotBuiltYet = {
     QStringLiteral("User Preferences"),
     QStringLiteral("System Options"),
     QStringLiteral("Manual Stats Entry"),
-    QStringLiteral("Export Roster\\Lineup (web pages)"),
     QStringLiteral("Send Email"),
     QStringLiteral("FTP Upload"),
     QStringLiteral("Start/Resume Draft"),
