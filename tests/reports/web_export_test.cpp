@@ -1,5 +1,8 @@
 #include "reports/web_export.h"
 
+#include "season/lineup_submission.h"
+#include "season/rosters_lineups.h"
+
 #include "league/league.h"
 #include "league/league_lifecycle.h"
 #include "nfl/nfl_tables.h"
@@ -480,6 +483,116 @@ TEST_F(WebExportTest, KvlbatchExportsTheLeagueAndSaysWhatItWrote) {
     EXPECT_EQ(Json(page[QStringLiteral("errors")]), "[]");
     EXPECT_EQ(InputNamed(page, QStringLiteral("TeamName"))[QStringLiteral("value")],
               QStringLiteral("1-Sharks & \"Jets\""));
+}
+
+} // namespace
+} // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+// What the page's scripts do in a browser engine (tests/reports/web/run_page.js).
+QJsonObject RunPage(const QString& path, const QStringList& args = {}) {
+    QProcess node;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NODE_PATH"), QStringLiteral("/usr/share/nodejs"));
+    node.setProcessEnvironment(env);
+    node.start(QStringLiteral("/usr/bin/node"),
+               QStringList{QStringLiteral(KVL_TEST_DATA "/reports/web/run_page.js"), path} + args);
+    if (!node.waitForFinished(60000) || node.exitCode() != 0) {
+        ADD_FAILURE() << "run_page.js failed: " << node.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+}
+
+// The mail handler's text of a posted form: one "Field: value" line each.
+QString MailText(const QJsonArray& posted) {
+    QString text;
+    for (const QJsonValue& v : posted) {
+        const QJsonArray pair = v.toArray();
+        text +=
+            pair[0].toString() + QStringLiteral(": ") + pair[1].toString() + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+TEST_F(WebExportTest, APostedPageGoesBackThroughTheImportAsTheSameLineup) {
+    struct Case {
+        const char* Label;
+        int Reserves;
+        int TieBreaker;
+    };
+    const Case cases[] = {{"radio", 0, 3}, {"radio with reserves", 2, 1}, {"text", 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Configure([&](LeagueOptions& o) {
+            o.Reserves = int16_t(c.Reserves);
+            o.TieBreaker = int16_t(c.TieBreaker);
+            o.FlexTeWr = -1;
+        });
+        ASSERT_TRUE(Export().Ok);
+        const QString path = Html(QStringLiteral("001-team01.html"));
+
+        // Four starters of five: the page asks, and a No keeps the form.
+        const QJsonObject refused = RunPage(path, {QStringLiteral("no")});
+        EXPECT_EQ(refused[QStringLiteral("confirms")].toArray(),
+                  QJsonArray({QStringLiteral(
+                      "Lineup is not valid!! \n\n Do you still wish to submit this lineup?")}));
+        EXPECT_FALSE(refused[QStringLiteral("submitted")].toBool());
+        const QJsonObject counts = refused[QStringLiteral("counts")].toObject();
+        EXPECT_EQ(counts[QStringLiteral("tdstarters")].toArray(),
+                  QJsonArray({QStringLiteral("4"), QStringLiteral("red")}));
+        EXPECT_EQ(counts[QStringLiteral("tdqb")].toArray(),
+                  QJsonArray({QStringLiteral("1"), QStringLiteral("green")}));
+        EXPECT_EQ(counts[QStringLiteral("tdwr")].toArray(),
+                  QJsonArray({QStringLiteral("1"), QStringLiteral("green")}));
+        if (c.Reserves > 0) {
+            EXPECT_EQ(counts[QStringLiteral("tdreserves")].toArray(),
+                      QJsonArray({QStringLiteral("1"), QStringLiteral("red")}));
+        }
+
+        const QJsonObject sent = RunPage(path, {QStringLiteral("yes")});
+        ASSERT_TRUE(sent[QStringLiteral("submitted")].toBool());
+        const QString mail = MailText(sent[QStringLiteral("posted")].toArray());
+        // The locked quarterback's status is posted too.
+        EXPECT_TRUE(mail.contains(QStringLiteral("0005<script>x,Al{QB}: S\r\n")))
+            << mail.toStdString();
+
+        const ParsedSubmission parsed = ParseLineupSubmission(mail, 3);
+        ASSERT_EQ(parsed.Error, SubmissionError::None) << mail.toStdString();
+        EXPECT_EQ(parsed.Submission.TeamNumber, 1);
+        TeamRecord team;
+        ASSERT_TRUE(league.GetRecord(1, team));
+        const WeekRoster before = team.Rosters[0];
+        ScriptedPrompter quiet;
+        ASSERT_EQ(
+            ImportLineup(quiet, false, league.Options, league.Schedule, 1, parsed.Submission, team),
+            ImportOutcome::Done);
+        for (int s = 0; s < kTeam1.size(); ++s) {
+            const QString expected = c.Reserves == 0 && IsReserveStatus(before[s].Lineup1)
+                                         ? QStringLiteral(" ")
+                                         : before[s].Lineup1;
+            EXPECT_EQ(team.Rosters[0][s].Lineup1.trimmed(), expected.trimmed())
+                << kTeam1[s].Name.toStdString();
+        }
+    }
+}
+
+TEST_F(WebExportTest, TheTextFormRefusesAStatusOutsideItsRange) {
+    Configure([](LeagueOptions& o) {
+        o.Reserves = 2;
+        o.TieBreaker = 0;
+    });
+    ASSERT_TRUE(Export().Ok);
+    const QJsonObject run = RunPage(Html(QStringLiteral("001-team01.html")),
+                                    {QStringLiteral("yes"), QStringLiteral("0006A&amp;B,Joe=3"),
+                                     QStringLiteral("0008D'Amato,Al=r")});
+    EXPECT_EQ(run[QStringLiteral("alerts")].toArray(),
+              QJsonArray({QStringLiteral("Value entered is not a valid status!"),
+                          QStringLiteral("Value entered is not a valid status!")}));
+    const QString mail = MailText(run[QStringLiteral("posted")].toArray());
+    EXPECT_TRUE(mail.contains(QStringLiteral("0006A&amp;B,Joe{RB}: \r\n"))) << mail.toStdString();
 }
 
 } // namespace
