@@ -158,11 +158,10 @@ FtpResult CurlFtpClient::Failure(int curlCode, const QString& operation) const {
         r.Code = connected_ ? kConnectionAborted : FtpSiteUnavailable;
         break;
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CACERT_BADFILE:
         r.Code = kCertificateRefused;
         break;
+    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:

@@ -34,8 +34,8 @@ struct FtpLogin {
     QString Password;
     QString Proxy; // empty: direct
     bool Passive = true;
-    // A certificate file to trust besides the system's (a site with its own
-    // authority); empty for the system's alone.
+    // A certificate file to trust in place of the system's authorities (a
+    // site with its own); empty for the system's.
     QString TrustedCertificates;
 };
 

@@ -37,10 +37,13 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 // pyftpdlib on loopback, serving a temporary folder.
 class FtpServer {
 public:
-    FtpServer() {
+    // With a certificate and its key the server offers explicit TLS.
+    explicit FtpServer(const QStringList& tls = {}) {
         process_.setProgram(QStringLiteral("/usr/bin/python3"));
-        process_.setArguments({QStringLiteral(KVL_TEST_DATA "/reports/web/ftp_server.py"),
-                               root_.path(), kUser, kPassword});
+        process_.setArguments(
+            QStringList{QStringLiteral(KVL_TEST_DATA "/reports/web/ftp_server.py"), root_.path(),
+                        kUser, kPassword} +
+            tls);
         process_.start();
         if (process_.waitForReadyRead(15000)) {
             const QByteArray line = process_.readLine().trimmed();
@@ -204,6 +207,41 @@ TEST_F(FtpUploadTest, AFileCutMidwayStaysUnrecordedAndOffered) {
     EXPECT_FALSE(run.Files[2].Attempted);
     EXPECT_EQ(ChangedFiles(local.filePath(QStringLiteral("html")), ReadUploadRecords(LeagueDir())),
               (QStringList{Local(QStringLiteral("b-cut.html")), Local(QStringLiteral("c.html"))}));
+}
+
+TEST(FtpTls, TheLoginIsEncryptedWhenOfferedAndAnUntrustedCertificateIsRefused) {
+    QTemporaryDir keys;
+    const QString cert = keys.filePath(QStringLiteral("cert.pem"));
+    const QString key = keys.filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                   key, QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("1"),
+                   QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+    ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0)
+        << openssl.readAllStandardError().toStdString();
+    FtpServer server({cert, key});
+    ASSERT_GT(server.Port(), 0);
+    FtpLogin login;
+    login.Site = server.Site();
+    login.User = kUser;
+    login.Password = kPassword;
+
+    CurlFtpClient ftp;
+    const FtpResult untrusted = ftp.Connect(login);
+    EXPECT_FALSE(untrusted.Ok);
+    EXPECT_TRUE(untrusted.Error.startsWith(QStringLiteral("The site's certificate is not trusted")))
+        << untrusted.Error.toStdString();
+    EXPECT_FALSE(ftp.Connected());
+
+    login.TrustedCertificates = cert;
+    const FtpResult trusted = ftp.Connect(login);
+    ASSERT_TRUE(trusted.Ok) << trusted.Error.toStdString();
+    EXPECT_TRUE(ftp.Encrypted());
+    // Transfers over TLS are left out: pyftpdlib's TLS data channel resets
+    // the handshake of libcurl's client here, whatever the TLS version.
 }
 
 TEST(FtpFilesDat, RecordsKeepCommasAndSkipBadLines) {

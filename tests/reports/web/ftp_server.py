@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""A loopback FTP server for the upload tests: ftp_server.py ROOT USER PASSWORD.
+"""A loopback FTP server for the upload tests:
+ftp_server.py ROOT USER PASSWORD [CERTIFICATE KEY]; with a certificate it
+offers explicit TLS (AUTH TLS).
 Prints "PORT n" once it listens. A file whose name holds "cut" loses its data
 connection after its first kilobytes."""
 import logging
@@ -27,6 +29,11 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
     handler = FTPHandler
+    if len(sys.argv) > 5:
+        from pyftpdlib.handlers import TLS_FTPHandler
+        handler = TLS_FTPHandler
+        handler.certfile = sys.argv[4]
+        handler.keyfile = sys.argv[5]
     handler.authorizer = authorizer
     handler.dtp_handler = CuttingDTPHandler
     handler.permit_foreign_addresses = False
