@@ -107,6 +107,7 @@ void AddTransactionCommands(CommandRegistry& registry);
 void AddStandingsCommands(CommandRegistry& registry);
 void AddBackupCommands(CommandRegistry& registry);
 void AddDraftCommands(CommandRegistry& registry);
+void AddWebCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.

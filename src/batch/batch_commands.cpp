@@ -16,6 +16,7 @@ const CommandRegistry& BatchCommands() {
         AddStandingsCommands(r);
         AddBackupCommands(r);
         AddDraftCommands(r);
+        AddWebCommands(r);
         return r;
     }();
     return registry;

@@ -26,25 +26,61 @@ public:
                              const QString& password = {}) = 0;
 };
 
-struct FtpTarget {
-    QString Host;
-    int Port = 21;
+// Where and how an FTP login goes. The password travels apart from any
+// address, so it never shows in one.
+struct FtpLogin {
+    QString Site; // host, or host:port
     QString User;
     QString Password;
-    QString Folder; // remote folder, relative to the login folder
+    QString Proxy; // empty: direct
+    bool Passive = true;
+    // A certificate file to trust in place of the system's authorities (a
+    // site with its own); empty for the system's.
+    QString TrustedCertificates;
 };
 
-struct TransferResult {
+// The failures as the upload screen numbers them.
+inline constexpr int FtpSiteUnavailable = 12007; // no server, no route, timed out
+inline constexpr int FtpLoginRefused = 12014;
+inline constexpr int FtpServerError = 12003; // the server said no: see its last reply
+
+struct FtpResult {
     bool Ok = false;
-    QString Error;
+    int Code = 0;      // one of the numbers above, or another for the rest
+    QString Operation; // the step that failed
+    QString Error;     // why, in words (never holding the password)
 };
 
+struct FtpEntry {
+    QString Name;
+    bool Folder = false;
+};
+
+// One FTP login that serves every listing and transfer until Close.
 class FtpClient {
 public:
     virtual ~FtpClient() = default;
-    virtual TransferResult Upload(const FtpTarget& target, const QString& localPath,
-                                  const QString& remoteName) = 0;
+    virtual FtpResult Connect(const FtpLogin& login) = 0;
+    virtual bool Connected() const = 0;
+    // Whether the control connection is protected by TLS.
+    virtual bool Encrypted() const = 0;
+    // The folders and files of `folder` ("/" the login folder), "." and ".."
+    // left out.
+    virtual FtpResult List(const QString& folder, QList<FtpEntry>& entries) = 0;
+    // Makes `folder` the current remote folder; it must exist.
+    virtual FtpResult ChangeFolder(const QString& folder) = 0;
+    virtual QString CurrentFolder() const = 0;
+    // Sends a local file into the current folder under `remoteName`. Ok only
+    // when every byte went out and, in binary mode, the server holds as many.
+    virtual FtpResult Put(const QString& localPath, const QString& remoteName, bool text) = 0;
+    // The server's last reply line.
+    virtual QString LastReply() const = 0;
+    virtual void Close() = 0;
 };
+
+// A remote name that may be opened or written: no control character, no
+// "/", not "." or "..".
+bool SafeRemoteName(const QString& name);
 
 struct MailAddress {
     QString Address;
@@ -60,6 +96,11 @@ struct MailMessage {
     QString Body;
     bool Html = false;
     QList<QString> Attachments; // local file paths
+};
+
+struct TransferResult {
+    bool Ok = false;
+    QString Error;
 };
 
 struct SmtpServer {

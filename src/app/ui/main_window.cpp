@@ -13,6 +13,7 @@
 #include "platform/ui/screen_registry.h"
 #include "program/program_sounds.h"
 #include "program/recent_leagues.h"
+#include "reports/web_export.h"
 #include "season/update_standings.h"
 #include "updater/version_check.h"
 
@@ -571,13 +572,31 @@ void MainWindow::LeagueMaintItem(int item, const QString& caption) {
         OpenNamedScreen(QStringLiteral("Transactions"), caption, ScreenRequest{1, false});
         return;
     }
-    if (item == 5 && !QFileInfo::exists(session_.ProgramPath(QStringLiteral("template.htm")))) {
-        session_.Prompts().Show(QStringLiteral("Template file (template.htm) for creating web page "
-                                               "is not present! Team rosters can not be exported."),
-                                QStringLiteral("Export Rosters"));
+    if (item == 5) {
+        ExportWebPages();
         return;
     }
     NotAvailable(caption);
+}
+
+void MainWindow::ExportWebPages() {
+    if (!players_ || !players_->IsOpen()) {
+        session_.Prompts().Show(QStringLiteral("The NFL player file is not open, so the web pages "
+                                               "can not be exported."),
+                                session_.MessageTitle, MessageIcon::Warning);
+        return;
+    }
+    const QString before = weekStatus_->text();
+    const Progress progress([this](qint64 done, qint64 total, const QString& team) {
+        if (done >= total) {
+            return;
+        }
+        weekStatus_->setText(
+            QStringLiteral("Exporting %1 of %2 %3").arg(done + 1).arg(total).arg(team));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    ExportRostersCommand(league_, *players_, &progress);
+    weekStatus_->setText(before);
 }
 
 void MainWindow::SetupItem(int item, const QString& caption) {

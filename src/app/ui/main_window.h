@@ -103,6 +103,8 @@ private:
     void ShowAbout();
     void ShowHelpPage(const QString& page);
     void LeagueMaintItem(int item, const QString& caption);
+    // The roster export of the open league, its progress in the week panel.
+    void ExportWebPages();
     void SetupItem(int item, const QString& caption);
     void DraftItem(int item, const QString& caption);
     void ReportsItem(int item, const QString& caption);
