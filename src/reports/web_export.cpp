@@ -8,6 +8,7 @@
 #include "platform/file_store.h"
 #include "platform/progress.h"
 #include "platform/prompter.h"
+#include "platform/report/html_writer.h"
 #include "season/rosters_lineups.h"
 
 #include <QDir>
@@ -685,33 +686,6 @@ QByteArray PageBytes(const QStringList& lines) {
 }
 
 } // namespace
-
-QString HtmlEscape(QStringView text, bool attribute) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar ch : text) {
-        switch (ch.unicode()) {
-        case u'&':
-            out += QStringLiteral("&amp;");
-            break;
-        case u'<':
-            out += QStringLiteral("&lt;");
-            break;
-        case u'>':
-            out += QStringLiteral("&gt;");
-            break;
-        case u'"':
-            out += QStringLiteral("&quot;");
-            break;
-        case u'\'':
-            out += attribute ? QStringLiteral("&#39;") : QStringLiteral("'");
-            break;
-        default:
-            out += ch;
-        }
-    }
-    return out;
-}
 
 QString SqlString(QStringView text) {
     QString out = QStringLiteral("\"");

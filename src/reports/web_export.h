@@ -40,9 +40,6 @@ WebExportResult ExportRosters(League& league, PlayerFile& players,
 WebExportResult ExportRostersCommand(League& league, PlayerFile& players,
                                      const Progress* progress = nullptr);
 
-// Text from outside made safe for HTML: & < > " always, and ' as well where
-// the text stands inside an attribute value.
-QString HtmlEscape(QStringView text, bool attribute = false);
 // A MySQL double-quoted string literal of `text`, quotes included.
 QString SqlString(QStringView text);
 

@@ -8,6 +8,7 @@
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "nfl/player_record.h"
+#include "platform/report/html_writer.h"
 #include "program/program_settings.h"
 #include "support/batch_process.h"
 #include "support/league_fixture.h"
@@ -458,6 +459,8 @@ namespace {
 
 TEST_F(WebExportTest, KvlbatchExportsTheLeagueAndSaysWhatItWrote) {
     ASSERT_TRUE(league.WriteLeagueOptions());
+    // kvlbatch works only on data of the current season.
+    ts.session().Settings.SeasonYear = QString::fromLatin1(kCurrentSeasonYear);
     ASSERT_TRUE(WriteIni(ts.session()));
     league.CloseTeamFile();
     players.Close();

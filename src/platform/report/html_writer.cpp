@@ -222,7 +222,7 @@ private:
 
 } // namespace
 
-QString HtmlEscape(const QString& text) {
+QString HtmlEscape(QStringView text, bool attribute) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -238,6 +238,9 @@ QString HtmlEscape(const QString& text) {
             break;
         case u'"':
             out += QStringLiteral("&quot;");
+            break;
+        case u'\'':
+            out += attribute ? QStringLiteral("&#39;") : QStringLiteral("'");
             break;
         default:
             out += c;

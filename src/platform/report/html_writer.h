@@ -9,8 +9,9 @@
 
 namespace kvl {
 
-// Text from data made safe for HTML: & < > and the double quote.
-QString HtmlEscape(const QString& text);
+// Text from data made safe for HTML: & < > and the double quote always, and
+// the single quote as well where the text stands inside an attribute value.
+QString HtmlEscape(QStringView text, bool attribute = false);
 
 // The file of page `page` (from 1) of a paged export to `path`: the base
 // name, the page number and the extension, in the same folder.
