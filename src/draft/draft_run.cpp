@@ -760,10 +760,9 @@ QString DraftRun::FantasyTeamOf(const PriorRow& row) const {
     return TeamName(Item(row.Place, DraftRecord::Owner));
 }
 
-std::vector<TeamPickLine> DraftRun::OnClockPicks() const {
+std::vector<TeamPickLine> DraftRun::PicksOfTeamBefore(int team, int end) const {
     std::vector<TeamPickLine> lines;
-    const int team = OnClockTeam();
-    for (int i = 0; i < Index(current_); ++i) {
+    for (int i = 0; i < end; ++i) {
         const PickPlace place = PlaceAt(i);
         const int key = Item(place, DraftRecord::Player);
         if (Item(place, DraftRecord::Owner) != team || key == 0) {
@@ -776,6 +775,10 @@ std::vector<TeamPickLine> DraftRun::OnClockPicks() const {
         }
     }
     return lines;
+}
+
+std::vector<TeamPickLine> DraftRun::OnClockPicks() const {
+    return PicksOfTeamBefore(OnClockTeam(), Index(current_));
 }
 
 std::array<int, 11> DraftRun::PositionCounts() const {
@@ -799,20 +802,7 @@ int64_t DraftRun::SalaryTotal(int team) const {
 }
 
 std::vector<TeamPickLine> DraftRun::TeamPicks(int team) const {
-    std::vector<TeamPickLine> lines;
-    for (int i = 0; i < rounds_ * teams_; ++i) {
-        const PickPlace place = PlaceAt(i);
-        const int key = Item(place, DraftRecord::Player);
-        if (Item(place, DraftRecord::Owner) != team || key == 0) {
-            continue;
-        }
-        if (key == -1) {
-            lines.push_back({place, true, {}});
-        } else if (const std::optional<DraftPlayer> p = FindPlayer(key)) {
-            lines.push_back({place, false, *p});
-        }
-    }
-    return lines;
+    return PicksOfTeamBefore(team, rounds_ * teams_);
 }
 
 QString DraftRun::CapLine(int team) const {

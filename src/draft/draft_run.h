@@ -129,6 +129,8 @@ public:
     std::vector<int> KeysByName(const QString& name) const;
 
 private:
+    // The picks of `team` among the first `end` of the draft, made or skipped.
+    std::vector<TeamPickLine> PicksOfTeamBefore(int team, int end) const;
     int Teams() const { return teams_; }
     int Rounds() const { return rounds_; }
     int DuplicateMax() const;
