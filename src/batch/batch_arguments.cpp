@@ -10,6 +10,14 @@
 
 namespace kvl {
 
+bool ReadSettings(Session& session) {
+    if (!EnsureSettingsFile(session)) {
+        return false;
+    }
+    ReadIni(session);
+    return true;
+}
+
 int Refused(BatchContext& context, const QString& why) {
     context.Err << "kvlbatch: " << why << '\n';
     context.Err.flush();

@@ -9,6 +9,10 @@ namespace kvl {
 class League;
 class PlayerFile;
 
+// The program settings, as the program reads them at start-up, created
+// with their defaults when the folder has none yet.
+bool ReadSettings(Session& session);
+
 // Prints "kvlbatch: why" to stderr; returns the failed status.
 int Refused(BatchContext& context, const QString& why);
 

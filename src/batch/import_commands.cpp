@@ -59,10 +59,9 @@ int ImportStatsCommand(BatchContext& context) {
                            .arg(QDir::toNativeSeparators(QFileInfo(coPath).absoluteFilePath())));
     }
     Session& session = context.Sess;
-    if (!EnsureSettingsFile(session)) {
+    if (!ReadSettings(session)) {
         return ExitFailed;
     }
-    ReadIni(session);
 
     League league(session);
     if (const std::optional<QString> folder = LeagueToOpen(context, named)) {

@@ -1,3 +1,4 @@
+#include "batch/batch_arguments.h"
 #include "batch/batch_command.h"
 #include "nfl/master_roster.h"
 #include "nfl/nfl_tables.h"
@@ -45,16 +46,6 @@ public:
 private:
     Prompter& inner_;
 };
-
-// The program settings, as the program reads them at start-up, created
-// with their defaults when the folder has none yet.
-bool ReadSettings(Session& session) {
-    if (!EnsureSettingsFile(session)) {
-        return false;
-    }
-    ReadIni(session);
-    return true;
-}
 
 std::optional<bool> TakeDefensiveFlags(BatchContext& context) {
     const bool on = context.TakeFlag(QStringLiteral("--defensive"));

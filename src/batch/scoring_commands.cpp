@@ -66,10 +66,9 @@ int Points(BatchContext& context) {
         context.Err << "kvlbatch: the options of league " << folder << " could not be read\n";
         return ExitFailed;
     }
-    if (!EnsureSettingsFile(session)) {
+    if (!ReadSettings(session)) {
         return ExitFailed;
     }
-    ReadIni(session);
 
     PlayerFile players(session);
     if (!QFile::exists(players.Path())) {

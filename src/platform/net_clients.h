@@ -106,6 +106,9 @@ struct TransferResult {
 struct SmtpServer {
     QString Host;
     int Port = 25;
+    // TLS from the first byte (smtps); otherwise STARTTLS when the server
+    // offers it, and required whenever a login is given.
+    bool ImplicitTls = false;
     QString User;
     QString Password;
 };

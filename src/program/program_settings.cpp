@@ -292,6 +292,7 @@ void ReadIni(Session& session, const SystemColours& colours) {
     r.Boolean(76, s.SuppressOverwriteWarning, WhenEmpty::False);
     r.Boolean(77, s.AutoImport, WhenEmpty::False);
     r.Boolean(78, s.DeveloperMode, WhenEmpty::False);
+    s.MailUser = r.Text(79).trimmed();
     s.WasRead = true;
 }
 
@@ -356,6 +357,7 @@ bool WriteIni(Session& session) {
     s.SetLine(76, BoolText(s.SuppressOverwriteWarning));
     s.SetLine(77, BoolText(s.AutoImport));
     s.SetLine(78, BoolText(s.DeveloperMode));
+    s.SetLine(79, s.MailUser);
     return SaveLines(session, s);
 }
 

@@ -85,13 +85,14 @@ public:
     int EmailMethod = 0;
     QString FromDisplayName;
     QString FromEmail;
-    QString MailServer;
+    QString MailServer; // "host", "host:port", "smtp://host[:port]" or "smtps://host[:port]"
     int64_t ReportBackColor = 0;
     double ListFontSize = 8;
     bool LineupStatusFromPreviousWeek = true;
     bool SuppressOverwriteWarning = false;
     bool AutoImport = false;
     bool DeveloperMode = false;
+    QString MailUser; // the mail server's login; its password lives in the secret store
 
     // Set once ReadIni has run in this program run; the exit write needs it.
     bool WasRead = false;

@@ -8,7 +8,7 @@
 namespace kvl::test {
 
 BatchRun RunKvlbatch(const QString& program, const QString& folder, const QString& home,
-                     const QStringList& arguments) {
+                     const QStringList& arguments, const QByteArray& input) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
@@ -16,6 +16,10 @@ BatchRun RunKvlbatch(const QString& program, const QString& folder, const QStrin
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     p.setProcessEnvironment(env);
     p.start(program, QStringList{QStringLiteral("--folder"), folder} + arguments);
+    if (!input.isEmpty()) {
+        p.waitForStarted();
+        p.write(input);
+    }
     p.closeWriteChannel();
     p.waitForFinished(60000);
     BatchRun run;

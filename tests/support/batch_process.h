@@ -15,7 +15,8 @@ struct BatchRun {
 
 // Runs kvlbatch on a program folder with a private home folder, so a test
 // never reads or writes the user's files or reaches a desktop secret service.
+// `input` is what the program reads on its standard input.
 BatchRun RunKvlbatch(const QString& program, const QString& folder, const QString& home,
-                     const QStringList& arguments);
+                     const QStringList& arguments, const QByteArray& input = {});
 
 } // namespace kvl::test

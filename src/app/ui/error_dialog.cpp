@@ -1,5 +1,7 @@
 #include "app/ui/error_dialog.h"
 
+#include "program/mail_settings.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -171,11 +173,12 @@ void ErrorDialog::SendEmail() {
     if (QFileInfo::exists(log)) {
         mail.Attachments << log;
     }
-    SmtpServer server;
-    server.Host = settings.MailServer;
+    QString why;
+    const std::optional<SmtpServer> server = SmtpServerOf(session_, &why);
     const TransferResult sent =
-        session_.Svc().Smtp
-            ? session_.Svc().Smtp->Send(server, mail)
+        !server ? TransferResult{false, why}
+        : session_.Svc().Smtp
+            ? session_.Svc().Smtp->Send(*server, mail)
             : TransferResult{false, QStringLiteral("No mail service is available.")};
     if (sent.Ok) {
         session_.Prompts().Show(QStringLiteral("Email has been sent."),
