@@ -41,7 +41,8 @@ constexpr std::array<ReportCatalogueEntry, CatalogueKinds> kCatalogue{{
     {14, "ytd-starter-points", "&YTD Starter Points", "YTD Starter Poi&nts", "YTD Starter Points",
      "YTD Starter Points", "YTD Starter Points Report", "PrintYTDStarterPoints", true,
      "YTD Starter Points"},
-    {15, "ytd-fantasy-points", "YTD Fa&ntasy Points", "YT&D Fantasy Points", "YTD Fantasy Points",
+    // Its tab takes Alt+P: Alt+D is the Draft Work Sheets tab's.
+    {15, "ytd-fantasy-points", "YTD Fa&ntasy Points", "YTD Fantasy &Points", "YTD Fantasy Points",
      "YTD Fantasy Points", "YTD Fantasy Points Report", "PrintYTDFantasy", true,
      "YTD Fantasy Points"},
     {16, "report-streams", "Report Strea&ms", "Report Strea&ms", "", "", "", "", false, ""},

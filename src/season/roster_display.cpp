@@ -62,7 +62,7 @@ QString OpponentLabel(const LeagueOptions& options, const LeagueSchedule& schedu
         return label + QStringLiteral("BYE");
     }
     if (opponent < 1 || opponent > MaxTeams) {
-        return label;
+        return label + QStringLiteral("no schedule"); // no game set for this week yet
     }
     return label + teamNames[std::size_t(opponent - 1)].trimmed();
 }

@@ -48,7 +48,7 @@ TEST(ReportCatalogue, HoldsEveryKindInKindOrder) {
         {13, "coaching-efficiency", "&Coaching Efficiency", "Coac&hing Efficiency",
          "Coaching Efficiency", "Current Report: Coaching Efficiency", "Coaching Efficiency Report",
          true},
-        {15, "ytd-fantasy-points", "YTD Fa&ntasy Points", "YT&D Fantasy Points",
+        {15, "ytd-fantasy-points", "YTD Fa&ntasy Points", "YTD Fantasy &Points",
          "YTD Fantasy Points", "Current Report: YTD Fantasy Points", "YTD Fantasy Points Report",
          true},
         {16, "report-streams", "Report Strea&ms", "Report Strea&ms", "", "", "", false},

@@ -59,7 +59,7 @@ TEST(OpponentLabel, ByeDoubleHeadersAndLeaguesWithoutGames) {
     s.SetMatchup(1, 2, 2, 1);
     EXPECT_EQ(OpponentLabel(o, s, names, 1, 2, 1), "Opponent: Charlie");
     EXPECT_EQ(OpponentLabel(o, s, names, 3, 2, 1), "Opponent: Alpha");
-    EXPECT_EQ(OpponentLabel(o, s, names, 2, 2, 1), "Opponent: ");
+    EXPECT_EQ(OpponentLabel(o, s, names, 2, 2, 1), "Opponent: no schedule");
     s.SetMatchup(2, 2, 1, 1);
     s.SetMatchup(2, 2, 2, 4);
     EXPECT_EQ(OpponentLabel(o, s, names, 1, 2, 2), "Opponent (2): Delta");

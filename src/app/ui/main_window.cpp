@@ -417,6 +417,10 @@ void MainWindow::RefreshLeagueState() {
     leagueStatus_->setText(leagueHasBeenOpen_ ? league_.StatusLeagueText()
                                               : QString::fromLatin1(kNoLeagueAtStart));
     weekStatus_->setText(league_.IsOpen() ? league_.StatusWeekText() : QString());
+    const QString leagueName = league_.IsOpen() ? league_.Options.LeagueName.trimmed() : QString();
+    setWindowTitle(leagueName.isEmpty()
+                       ? QString::fromLatin1(ProductTitle)
+                       : QString::fromLatin1(ProductTitle) + QStringLiteral(" - ") + leagueName);
     // The League Maint. and Setup items stay enabled without a league: each
     // command says itself that it needs one. Only Start/Resume Draft follows
     // the open league's draft.

@@ -8,6 +8,7 @@
 #include "program/program_settings.h"
 #include "program/session.h"
 #include "program/ui/screen_context.h"
+#include "platform/ui/scroll_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,10 +84,10 @@ OptionsScreen::OptionsScreen(Session& session, League& league, OptionsTab tab, b
             shownTab_ = tabs_->currentIndex(); // the refusal showed the field's tab
         }
     });
-    tabs_->addTab(BuildLeagueTab(), QStringLiteral("&League"));
-    tabs_->addTab(BuildRosterTab(), QStringLiteral("&Roster"));
-    tabs_->addTab(BuildDraftTab(), QStringLiteral("&Draft"));
-    tabs_->addTab(BuildFtpTab(), QStringLiteral("&FTP / Web"));
+    tabs_->addTab(ScrollPage(BuildLeagueTab()), QStringLiteral("&League"));
+    tabs_->addTab(ScrollPage(BuildRosterTab()), QStringLiteral("&Roster"));
+    tabs_->addTab(ScrollPage(BuildDraftTab()), QStringLiteral("&Draft"));
+    tabs_->addTab(ScrollPage(BuildFtpTab()), QStringLiteral("&FTP / Web"));
     Body()->addWidget(tabs_, 1);
 
     AddOkCancel([this] { return Ok(); }, newLeague);

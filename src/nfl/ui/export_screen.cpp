@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace kvl {
 namespace {
@@ -38,12 +39,17 @@ ExportScreen::ExportScreen(Session& session, PlayerFile& players, Mode mode, int
     week_->setValue(std::clamp(startWeek, 1, 21));
     weekLabel_->setObjectName(QStringLiteral("lblWeek"));
     connect(week_, &QScrollBar::valueChanged, this, &ExportScreen::ShowWeekLabel);
+    // A few controls: kept together at the top in a width of their own.
+    auto* panel = new QWidget(this);
+    panel->setFixedWidth(480);
+    auto* controls = new QVBoxLayout(panel);
+    controls->setContentsMargins(0, 0, 0, 0);
     if (mode_ == Mode::Reset) {
         resetChoice_[0] = new QRadioButton(QStringLiteral("clear a specific week"), this);
         resetChoice_[1] = new QRadioButton(QStringLiteral("clear all weeks"), this);
         for (int i = 0; i < 2; ++i) {
             resetChoice_[std::size_t(i)]->setObjectName(QStringLiteral("optReset%1").arg(i));
-            Body()->addWidget(resetChoice_[std::size_t(i)]);
+            controls->addWidget(resetChoice_[std::size_t(i)]);
         }
         resetChoice_[0]->setChecked(true);
         connect(resetChoice_[1], &QRadioButton::toggled, week_,
@@ -52,10 +58,11 @@ ExportScreen::ExportScreen(Session& session, PlayerFile& players, Mode mode, int
     auto* weekRow = new QHBoxLayout;
     weekRow->addWidget(weekLabel_);
     weekRow->addWidget(week_, 1);
-    Body()->addLayout(weekRow);
+    controls->addLayout(weekRow);
     progress_->setObjectName(QStringLiteral("prgProgress"));
     progress_->setValue(0);
-    Body()->addWidget(progress_);
+    controls->addWidget(progress_);
+    Body()->addWidget(panel);
     Body()->addStretch();
 
     AddOkCancel([this] { return Run(); }, true);

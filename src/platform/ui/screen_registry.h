@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -40,6 +41,22 @@ public:
     std::optional<bool> Run(const QString& name) const {
         auto it = actions_.find(name);
         return it == actions_.end() ? std::nullopt : std::optional<bool>(it->second());
+    }
+
+    // Every registered screen and action, by name.
+    QStringList ScreenNames() const {
+        QStringList names;
+        for (const auto& entry : factories_) {
+            names << entry.first;
+        }
+        return names;
+    }
+    QStringList ActionNames() const {
+        QStringList names;
+        for (const auto& entry : actions_) {
+            names << entry.first;
+        }
+        return names;
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "reports/ui/report_preview_screen.h"
 #include "reports/weekly_reports.h"
 #include "season/rosters_lineups.h"
+#include "platform/ui/scroll_page.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -159,7 +160,7 @@ ReportsScreen::ReportsScreen(ScreenContext context, Session& session, League& le
             page = BuildPlainTab(QString::fromLatin1(e.StreamName));
             break;
         }
-        tabs_->addTab(page, QString::fromLatin1(e.TabCaption));
+        tabs_->addTab(ScrollPage(page), QString::fromLatin1(e.TabCaption));
     }
     Body()->addWidget(tabs_, 1);
 

@@ -2,6 +2,7 @@
 
 #include "league/league.h"
 #include "program/session.h"
+#include "platform/ui/scroll_page.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -294,7 +295,7 @@ OffensePlayerScoringScreen::OffensePlayerScoringScreen(Session& session, League&
     columns->addLayout(left);
     columns->addWidget(Group(this, QStringLiteral("TD Distance"), tdLayout));
     columns->addWidget(Group(this, QStringLiteral("Performance Scoring"), performance), 1);
-    Body()->addLayout(columns);
+    Body()->addWidget(ScrollPage(columns, this), 1);
     Finish();
 }
 
@@ -406,7 +407,7 @@ TeamOffenseScoringScreen::TeamOffenseScoringScreen(Session& session, League& lea
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
     columns->addLayout(right);
-    Body()->addLayout(columns);
+    Body()->addWidget(ScrollPage(columns, this), 1);
     Finish();
 }
 
@@ -456,7 +457,7 @@ DefensePlayerScoringScreen::DefensePlayerScoringScreen(Session& session, League&
     columns->addLayout(left);
     columns->addWidget(Group(this, QStringLiteral("Defensive Stats"), statLayout));
     columns->addWidget(Group(this, QStringLiteral("TD Distance"), tdLayout), 1);
-    Body()->addLayout(columns);
+    Body()->addWidget(ScrollPage(columns, this), 1);
     Finish();
 }
 
@@ -595,7 +596,7 @@ TeamDefenseScoringScreen::TeamDefenseScoringScreen(Session& session, League& lea
     columns->addLayout(left);
     columns->addLayout(middle, 1);
     columns->addWidget(Group(this, QStringLiteral("Defensive TDs"), tdLayout));
-    Body()->addLayout(columns);
+    Body()->addWidget(ScrollPage(columns, this), 1);
     Finish();
 }
 
@@ -718,7 +719,7 @@ SpecialTeamsScoringScreen::SpecialTeamsScoringScreen(Session& session, League& l
     auto* columns = new QHBoxLayout;
     columns->addLayout(methodLayout, 1);
     columns->addLayout(right);
-    Body()->addLayout(columns);
+    Body()->addWidget(ScrollPage(columns, this), 1);
     Finish();
 }
 
@@ -766,9 +767,11 @@ KickerScoringScreen::KickerScoringScreen(Session& session, League& league, bool 
                             LevelTableKind::KickerCount));
     tables->addWidget(Table(QStringLiteral("Yardage"), QStringLiteral("FG Yardage"), td(3),
                             LevelTableKind::KickerCount));
-    Body()->addWidget(Group(this, QStringLiteral("Extra Points"), points));
-    Body()->addLayout(tables);
-    Body()->addStretch(1);
+    auto* page = new QVBoxLayout;
+    page->addWidget(Group(this, QStringLiteral("Extra Points"), points));
+    page->addLayout(tables);
+    page->addStretch(1);
+    Body()->addWidget(ScrollPage(page, this), 1);
     Finish();
 }
 

@@ -41,8 +41,10 @@ SalariesScreen::SalariesScreen(Session& session, PlayerFile& players, QWidget* p
             }
         }
     });
+    salary_->setMaximumWidth(salary_->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 18);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Salary:"), salary_);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->addRow(QStringLiteral("&Salary:"), salary_);
     Body()->addLayout(form);
     Body()->addStretch();
     AddOkCancel([this] { return Run(); }, true);

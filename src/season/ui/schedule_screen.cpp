@@ -82,7 +82,7 @@ ScheduleScreen::ScheduleScreen(Session& session, League& league, bool newLeague,
     session_.MessageTitle = QString::fromLatin1(ScheduleTitle);
     auto* bar = new QMenuBar(this);
     BuildMenu(bar);
-    Body()->setMenuBar(bar);
+    layout()->setMenuBar(bar); // the window's own layout: the bar spans the screen
 
     weekScroll_->setObjectName(QStringLiteral("scrlWeek"));
     weekScroll_->setRange(1, ScheduleWeekCount(league_.Options));
@@ -133,7 +133,11 @@ ScheduleScreen::ScheduleScreen(Session& session, League& league, bool newLeague,
     choices->addWidget(multiplierBox);
     Body()->addLayout(choices);
 
+    // The games one under another from the top, each with its line.
     auto* grid = new QGridLayout;
+    auto* lineHead = new QLabel(QStringLiteral("Line"), this);
+    lineHead->setObjectName(QStringLiteral("lblLine"));
+    grid->addWidget(lineHead, 0, 2);
     for (int s = 1; s <= 16; ++s) {
         auto* panel = new QLabel(this);
         panel->setObjectName(QStringLiteral("pnlTeam%1").arg(s));
@@ -145,7 +149,7 @@ ScheduleScreen::ScheduleScreen(Session& session, League& league, bool newLeague,
         panel->installEventFilter(this);
         slots_[std::size_t(s - 1)] = panel;
         const int pair = (s + 1) / 2;
-        grid->addWidget(panel, pair - 1, (s - 1) % 2);
+        grid->addWidget(panel, pair, (s - 1) % 2);
         if (s % 2 == 0) {
             auto* line = new QSpinBox(this);
             line->setObjectName(QStringLiteral("txtVegasLine%1").arg(pair));
@@ -153,7 +157,7 @@ ScheduleScreen::ScheduleScreen(Session& session, League& league, bool newLeague,
             SetHelpText(line, QStringLiteral("Enter the line for the home team (- numbers mean "
                                              "home team is favored)"));
             lines_[std::size_t(pair - 1)] = line;
-            grid->addWidget(line, pair - 1, 2);
+            grid->addWidget(line, pair, 2);
             connect(line, &QSpinBox::valueChanged, this, [this, pair](int value) {
                 if (!filling_) {
                     league_.Options.SetLine(game_, week_, pair, int16_t(value));
@@ -162,6 +166,9 @@ ScheduleScreen::ScheduleScreen(Session& session, League& league, bool newLeague,
             });
         }
     }
+    grid->setRowStretch(9, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     teams_->setObjectName(QStringLiteral("lstTeams"));
     ApplyListAppearance(teams_);
     auto* middle = new QHBoxLayout;

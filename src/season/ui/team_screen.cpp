@@ -18,6 +18,7 @@
 #include "season/ui/team_owner_tab.h"
 #include "season/ui/trade_screen.h"
 #include "season/ui/transaction_screen.h"
+#include "platform/ui/scroll_page.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -172,9 +173,9 @@ TeamScreen::TeamScreen(Session& session, League& league, PlayerFile& players, QW
     BuildToolbar();
     Body()->addWidget(toolbar_);
     tabs_->setObjectName(QStringLiteral("tabTeam"));
-    tabs_->addTab(ownerTab_, QStringLiteral("&Owner"));
-    tabs_->addTab(BuildRosterTab(), QStringLiteral("&Roster"));
-    tabs_->addTab(BuildLineupTab(), QStringLiteral("&Lineup"));
+    tabs_->addTab(ScrollPage(ownerTab_), QStringLiteral("&Owner"));
+    tabs_->addTab(ScrollPage(BuildRosterTab()), QStringLiteral("&Roster"));
+    tabs_->addTab(ScrollPage(BuildLineupTab()), QStringLiteral("&Lineup"));
     tabs_->setCurrentIndex(1);
     Body()->addWidget(tabs_, 1);
     connect(ownerTab_, &TeamOwnerTab::Changed, this, [this] {
@@ -194,7 +195,6 @@ TeamScreen::TeamScreen(Session& session, League& league, PlayerFile& players, QW
     buttons->addWidget(ok_);
     buttons->addWidget(cancel);
     Body()->addLayout(buttons);
-    resize(900, 640);
 }
 
 void TeamScreen::BuildToolbar() {
@@ -246,6 +246,9 @@ QWidget* TeamScreen::BuildRosterTab() {
          QStringLiteral("IR"), QStringLiteral("Bye"), QStringLiteral("Opp"), QStringLiteral("Pts"),
          QStringLiteral("Salary")});
     roster_->verticalHeader()->setVisible(false);
+    // Rows as tall as their text, and the names take the width left over.
+    roster_->verticalHeader()->setDefaultSectionSize(roster_->fontMetrics().height() + 8);
+    roster_->horizontalHeader()->setStretchLastSection(true);
     roster_->setSelectionBehavior(QAbstractItemView::SelectRows);
     roster_->setSelectionMode(QAbstractItemView::SingleSelection);
     roster_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -292,14 +295,19 @@ QWidget* TeamScreen::BuildRosterTab() {
     salaryLine_->setObjectName(QStringLiteral("lblSalaryCap"));
     layout->addWidget(salaryLine_);
 
-    auto* commands = new QHBoxLayout;
+    // Two rows of four, so the commands fit the screen at its design size.
+    auto* commands = new QGridLayout;
+    const auto place = [commands](QPushButton* button) {
+        const int at = commands->count();
+        commands->addWidget(button, at / 4, at % 4);
+    };
     const auto command = [&](const char* name, const QString& caption, const QString& help,
                              void (TeamScreen::*run)()) {
         auto* button = new QPushButton(caption, page);
         button->setObjectName(QString::fromLatin1(name));
         SetHelpText(button, help);
         connect(button, &QPushButton::clicked, this, [this, run] { (this->*run)(); });
-        commands->addWidget(button);
+        place(button);
         return button;
     };
     command("cmdAdd", QStringLiteral("&Add"),
@@ -308,14 +316,14 @@ QWidget* TeamScreen::BuildRosterTab() {
     remove->setObjectName(QStringLiteral("cmdDelete"));
     SetHelpText(remove, QStringLiteral("Remove the highlighted player from the roster."));
     connect(remove, &QPushButton::clicked, this, [this] { RemoveSlot(SelectedSlot()); });
-    commands->addWidget(remove);
+    place(remove);
     command("cmdTrade", QStringLiteral("&Trade"),
             QStringLiteral("Trade players between this team and another team."),
             &TeamScreen::TradeCommand);
     copyLineup_ = command("cmdCopyLineup", QStringLiteral("Co&py Lineup"),
                           QStringLiteral("Copy this game's lineup to the other game of the week."),
                           &TeamScreen::CopyLineupCommand);
-    command("cmdClear", QStringLiteral("C&lear"),
+    command("cmdClear", QStringLiteral("Cl&ear"),
             QStringLiteral("Clear every starter and reserve of the displayed game."),
             &TeamScreen::ClearCommand);
     reserveOrder_ = command("cmdReserveOrder", QStringLiteral("Reser&ve Order"),

@@ -108,6 +108,7 @@ private Q_SLOTS:
         QVERIFY(league.IsOpen());
         QCOMPARE(Text(&window, "pnlMsg0"), QStringLiteral("Sunday League"));
         QCOMPARE(Text(&window, "pnlMsg1"), QStringLiteral("Current Week = 1"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Korvella - Sunday League"));
         QAction* recent = window.MenuItem(QStringLiteral("File"), 7);
         QVERIFY(recent->isVisible());
         QCOMPARE(recent->text(), QStringLiteral("&1. Sunday League"));
