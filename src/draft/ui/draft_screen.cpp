@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -186,6 +187,8 @@ std::optional<PickPlace> DraftDialogs::ResumePoint(PickPlace stored) {
     QObject::connect(pick, &QScrollBar::valueChanged, pickLabel, [pickLabel](int v) {
         pickLabel->setText(QStringLiteral("Pick ") + Str(int64_t(v)));
     });
+    round->setPageStep(1);
+    pick->setPageStep(1);
     round->setRange(1, std::max(1, stored.Round));
     pick->setRange(1, std::max(1, int(league_.Options.NumberOfTeams)));
     round->setValue(stored.Round);
@@ -341,8 +344,9 @@ void DraftScreen::BuildDraftPanel() {
     round_->setObjectName(QStringLiteral("lblRound"));
     pick_ = new QLabel(panel);
     pick_->setObjectName(QStringLiteral("lblPick"));
-    team_ = new QLabel(panel);
-    team_->setObjectName(QStringLiteral("lblTeam"));
+    // The team list's title shows "&" where the name has "&&".
+    team_ = new QGroupBox(panel);
+    team_->setObjectName(QStringLiteral("fraTeam"));
     onDeck_ = new QLabel(panel);
     onDeck_->setObjectName(QStringLiteral("lblOnDeck"));
     lastPick_ = new QLabel(panel);
@@ -464,9 +468,13 @@ void DraftScreen::BuildDraftPanel() {
     grid->addLayout(info, 0, 0);
     grid->addLayout(searchRow, 1, 0);
     grid->addWidget(available_, 2, 0, 2, 1);
-    grid->addWidget(team_, 0, 1);
-    grid->addWidget(teamRoster_, 1, 1, 2, 1);
-    grid->addLayout(counters, 3, 1);
+    auto* teamBox = new QVBoxLayout(team_);
+    teamBox->addWidget(teamRoster_, 1);
+    counters->setRowStretch(2, 1);
+    teamBox->addLayout(counters);
+    grid->addWidget(team_, 0, 1, 4, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     grid->addLayout(buttons, 0, 2, 4, 1);
     grid->addWidget(prior_, 4, 0, 1, 3);
     panels_->addWidget(panel);
@@ -506,6 +514,8 @@ void DraftScreen::FillAvailable() {
 
 void DraftScreen::FillPrior() {
     prior_->clear();
+    // Newest first, which is no column's order.
+    prior_->header()->setSortIndicator(-1, Qt::AscendingOrder);
     for (const PriorRow& row : run_->Prior()) {
         auto* item = new QTreeWidgetItem(QStringList{
             QString(), QString(), row.Skipped ? QStringLiteral("Pick Skipped") : row.Player.Name,
@@ -525,7 +535,7 @@ void DraftScreen::DisplayRoundInfo() {
     reverse_->setEnabled(run_->CanReverse());
     round_->setText(run_->RoundText());
     pick_->setText(run_->PickText());
-    team_->setText(run_->TeamTitle());
+    team_->setTitle(run_->TeamTitle());
     onDeck_->setText(run_->OnDeckText());
     lastPick_->setText(run_->LastPickText());
     FillTeamRoster();
@@ -681,14 +691,15 @@ void DraftScreen::ViewTeam() {
     DraftPanel dialog(this, "frmViewTeam", QString::fromLatin1(DraftTitle),
                       Conventions().EnterKeyMode);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* name =
-        new QLabel(league_.TeamName(*team).trimmed().replace(u'&', QStringLiteral("&&")), &dialog);
-    name->setObjectName(QStringLiteral("lblViewTeam"));
-    layout->addWidget(name);
+    auto* frame = new QGroupBox(
+        league_.TeamName(*team).trimmed().replace(u'&', QStringLiteral("&&")), &dialog);
+    frame->setObjectName(QStringLiteral("fraViewTeam"));
+    auto* inFrame = new QVBoxLayout(frame);
+    layout->addWidget(frame);
     if (league_.Options.UseSalaryCap != 0) {
         auto* cap = new QLabel(run_->CapLine(*team), &dialog);
         cap->setObjectName(QStringLiteral("lblCapLine"));
-        layout->addWidget(cap);
+        inFrame->addWidget(cap);
     }
     auto* list = new QTreeWidget(&dialog);
     list->setObjectName(QStringLiteral("lstViewTeam"));
@@ -702,7 +713,7 @@ void DraftScreen::ViewTeam() {
     }
     ApplyListAppearance(list);
     list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    layout->addWidget(list);
+    inFrame->addWidget(list);
     auto* ok = DialogButton(&dialog, "cmdViewOK", "OK");
     dialog.SetOk(ok);
     connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -50,9 +51,9 @@ private:
 
 // Start/Resume Draft. Controls: the draft panel's txtPick, lstRoster (its
 // right-click menu mnuBye), lstTeamRoster, lstPicks, txtLineup0..txtLineup10,
-// lblRound, lblPick, lblTeam, lblOnDeck, lblLastPick, picClock, cmdSkip,
-// cmdReverse, cmdTrade, cmdViewTeam, cmdPicks, cmdManual, cmdResetTimer,
-// cmdTimer, cmdDraftEsc; the team view frmViewTeam (lblViewTeam, lstViewTeam,
+// lblRound, lblPick, fraTeam (the on-clock team's list and counters), lblOnDeck, lblLastPick,
+// picClock, cmdSkip, cmdReverse, cmdTrade, cmdViewTeam, cmdPicks, cmdManual, cmdResetTimer,
+// cmdTimer, cmdDraftEsc; the team view frmViewTeam (fraViewTeam, lstViewTeam,
 // lblCapLine, cmdViewOK); the prior picks frmPriorPicks (lstPriorPicks,
 // lblPicksHint, cmdPicksOK); Manual Player Entry frmManual (txtManualName,
 // cboManualTeam, cboManualPos, cmdManualOK, cmdManualCancel); and the
@@ -112,7 +113,7 @@ private:
     std::array<QLineEdit*, 11> counters_{};
     QLabel* round_ = nullptr;
     QLabel* pick_ = nullptr;
-    QLabel* team_ = nullptr;
+    QGroupBox* team_ = nullptr;
     QLabel* onDeck_ = nullptr;
     QLabel* lastPick_ = nullptr;
     QLabel* clockLabel_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,7 +93,7 @@ private Q_SLOTS:
         Control<QPushButton>(screen, QStringLiteral("cmdSkip"))->click();
         QCOMPARE(skipDialog.count, 1);
         QCOMPARE(screen->Run().Current(), PickPlace(1, 3));
-        QCOMPARE(Control<QLabel>(screen, QStringLiteral("lblTeam"))->text(),
+        QCOMPARE(Control<QGroupBox>(screen, QStringLiteral("fraTeam"))->title(),
                  QStringLiteral("Cats && Dogs"));
         QCOMPARE(Control<QLabel>(screen, QStringLiteral("lblLastPick"))->text(),
                  QStringLiteral("Last Pick: Pick Skipped - Bravo"));
