@@ -78,7 +78,7 @@ protected:
             QDialog::keyPressEvent(event);
             return;
         }
-        if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
             button->click();
         } else if (enterKeyMode_ == 1 && ok_ != nullptr && ok_->isEnabled()) {
             ok_->click();

@@ -115,7 +115,13 @@ private Q_SLOTS:
                 QCOMPARE(teams->count(), 4);
                 teams->setCurrentRow(rows.front());
                 rows.pop_front();
-                Control<QPushButton>(dialog, QStringLiteral("cmdTeamOK"))->click();
+                // EnterKeyMode 0: Enter moves on to OK, and Enter there presses it.
+                teams->setFocus();
+                QTest::keyClick(teams, Qt::Key_Return);
+                QVERIFY(dialog->isVisible());
+                auto* ok = Control<QPushButton>(dialog, QStringLiteral("cmdTeamOK"));
+                QCOMPARE(dialog->focusWidget(), ok);
+                QTest::keyClick(ok, Qt::Key_Return);
             },
             true);
         f.t.prompter.Expect(QStringLiteral("Please select a different team to trade with."),
