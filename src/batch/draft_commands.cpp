@@ -9,18 +9,41 @@
 #include <QJsonObject>
 
 #include <functional>
+#include <utility>
 
 namespace kvl {
 namespace {
 
-// The skip dialog answered from the command line.
-class FixedChooser : public DraftChooser {
+// The draft's dialogs and panels answered from the command line: the skip
+// choice, the teams in turn, the resume point once, and one Perform Trade of
+// the picks given.
+class ArgumentChooser : public DraftChooser {
 public:
-    explicit FixedChooser(int choice = 0) : choice_(choice) {}
-    int SkipChoice(int) override { return choice_; }
+    explicit ArgumentChooser(int skip = 0) : skip_(skip) {}
+    int SkipChoice(int) override { return skip_; }
+    std::optional<int> ChooseTeam(const QString&) override {
+        if (nextTeam_ >= Teams.size()) {
+            return std::nullopt;
+        }
+        return Teams[nextTeam_++];
+    }
+    std::optional<PickPlace> ResumePoint(PickPlace) override {
+        // A refused point is not offered again: the panel is cancelled.
+        return std::exchange(Point, std::nullopt);
+    }
+    void TradePanel(DraftRun& run, int first, int second) override {
+        Traded = run.Trade(first, second, FirstPicks, SecondPicks);
+    }
+
+    std::vector<int> Teams;
+    std::optional<PickPlace> Point;
+    std::vector<PickPlace> FirstPicks;
+    std::vector<PickPlace> SecondPicks;
+    bool Traded = false;
 
 private:
-    int choice_;
+    int skip_;
+    std::size_t nextTeam_ = 0;
 };
 
 // Answers the two protection questions from --protect and hands every other
@@ -171,7 +194,7 @@ int DraftBoardCommand(BatchContext& context) {
     // Looking must change nothing: questions are answered No and nothing
     // is written.
     BatchPrompter quiet(BatchAnswerPolicy::No, context.Err);
-    FixedChooser chooser;
+    ArgumentChooser chooser;
     DraftRun run(s.league, s.players, quiet, chooser);
     const bool open = s.league.Draft.CurrentRound != DraftRecord::Completed &&
                       s.league.Draft.Draft(1, 1, DraftRecord::Owner) != 0 &&
@@ -191,7 +214,7 @@ int DraftStartCommand(BatchContext& context) {
         throw UsageError("--protect takes first, last or none");
     }
     ProtectPrompter prompts(context.Sess.Prompts(), protect);
-    FixedChooser chooser;
+    ArgumentChooser chooser;
     return RunDraftStep(context, folder, prompts, chooser, [&](DraftRun& run, League&) {
         const DraftRun::Stage stage = run.Open();
         if (stage == DraftRun::Stage::Resume) {
@@ -211,7 +234,7 @@ int DraftPickCommand(BatchContext& context) {
     if (key.has_value() == name.has_value()) {
         throw UsageError("give either --key K or --name \"Last, First\"");
     }
-    FixedChooser chooser;
+    ArgumentChooser chooser;
     return RunDraftStep(
         context, folder, context.Sess.Prompts(), chooser, [&](DraftRun& run, League& league) {
             if (!ContinueDraft(context, run, league)) {
@@ -248,7 +271,7 @@ int DraftSkipCommand(BatchContext& context) {
     if (move == skip) {
         throw UsageError("give either --move or --skip");
     }
-    FixedChooser chooser(move ? 1 : 2);
+    ArgumentChooser chooser(move ? 1 : 2);
     return RunDraftStep(
         context, folder, context.Sess.Prompts(), chooser, [&](DraftRun& run, League& league) {
             if (!ContinueDraft(context, run, league)) {
@@ -266,7 +289,7 @@ int DraftSkipCommand(BatchContext& context) {
 int DraftReverseCommand(BatchContext& context) {
     const QString folder = TakeLeague(context);
     context.ExpectNoMoreArgs();
-    FixedChooser chooser;
+    ArgumentChooser chooser;
     return RunDraftStep(
         context, folder, context.Sess.Prompts(), chooser, [&](DraftRun& run, League& league) {
             if (!ContinueDraft(context, run, league)) {
@@ -282,7 +305,7 @@ int DraftResumeCommand(BatchContext& context) {
     const int round = *TakeInt(context, QStringLiteral("--round"), 1, DraftRecord::Rounds, true);
     const int pick = *TakeInt(context, QStringLiteral("--pick"), 1, DraftRecord::Picks, true);
     context.ExpectNoMoreArgs();
-    FixedChooser chooser;
+    ArgumentChooser chooser;
     return RunDraftStep(
         context, folder, context.Sess.Prompts(), chooser, [&](DraftRun& run, League&) {
             const DraftRun::Stage stage = run.Open();
@@ -293,7 +316,8 @@ int DraftResumeCommand(BatchContext& context) {
             if (stage != DraftRun::Stage::Resume) {
                 return Refused(context, QStringLiteral("the draft was not resumed"));
             }
-            return run.Resume(round, pick)
+            chooser.Point = PickPlace{round, pick};
+            return run.AskResume()
                        ? int(ExitOk)
                        : Refused(context, QStringLiteral("the draft cannot resume at round %1 "
                                                          "pick %2")
@@ -336,15 +360,13 @@ int DraftTradeCommand(BatchContext& context) {
     if (!okA || !okB || a < 1 || b < 1 || a > MaxTeams || b > MaxTeams) {
         throw UsageError("--teams takes two team numbers, as in 1,3");
     }
-    FixedChooser chooser;
+    ArgumentChooser chooser;
     return RunDraftStep(
         context, folder, context.Sess.Prompts(), chooser, [&](DraftRun& run, League& league) {
             if (!ContinueDraft(context, run, league)) {
                 return int(ExitFailed);
             }
             // Each pick goes to the side of the team that owns it.
-            std::vector<PickPlace> first;
-            std::vector<PickPlace> second;
             for (const PickPlace p : picks) {
                 const int owner = league.Draft.Draft(p.Round, p.Pick, DraftRecord::Owner);
                 if (p.Round > league.Options.DraftRounds || p.Pick > league.Options.NumberOfTeams ||
@@ -353,9 +375,10 @@ int DraftTradeCommand(BatchContext& context) {
                                                 .arg(p.Round)
                                                 .arg(p.Pick));
                 }
-                (owner == a ? first : second).push_back(p);
+                (owner == a ? chooser.FirstPicks : chooser.SecondPicks).push_back(p);
             }
-            return run.Trade(a, b, first, second)
+            chooser.Teams = {a, b};
+            return run.TradePicks() && chooser.Traded
                        ? int(ExitOk)
                        : Refused(context, QStringLiteral("the picks were not traded"));
         });
@@ -364,7 +387,7 @@ int DraftTradeCommand(BatchContext& context) {
 int DraftStopCommand(BatchContext& context) {
     const QString folder = TakeLeague(context);
     context.ExpectNoMoreArgs();
-    FixedChooser chooser;
+    ArgumentChooser chooser;
     return RunDraftStep(
         context, folder, context.Sess.Prompts(), chooser, [&](DraftRun& run, League& league) {
             if (!ContinueDraft(context, run, league)) {

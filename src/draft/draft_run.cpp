@@ -1,10 +1,12 @@
 #include "draft/draft_run.h"
 
 #include "league/league.h"
+#include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "nfl/player_record.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "program/session.h"
 #include "season/rosters_lineups.h"
 
 #include <algorithm>
@@ -224,14 +226,27 @@ DraftRun::Stage DraftRun::Continue() {
         return stage_;
     }
     current_ = stored_;
-    if (Item(current_, DraftRecord::Preassigned) == -1) {
+    // A pre-assigned pick is never on the clock, and a pick already made is
+    // past (a record written before the next pick was stored); after the
+    // last pick of the draft the draft stands at its end.
+    bool atEnd = false;
+    if (Item(current_, DraftRecord::Preassigned) == -1 ||
+        Item(current_, DraftRecord::Player) != 0) {
         const std::optional<PickPlace> next = NextOpen(current_);
-        if (!next) {
-            return stage_;
+        if (next) {
+            current_ = *next;
+        } else if (Item(current_, DraftRecord::Preassigned) == -1) {
+            const std::optional<PickPlace> last = PreviousOpen(current_);
+            if (!last || Item(*last, DraftRecord::Player) == 0) {
+                return stage_;
+            }
+            current_ = *last;
+            atEnd = true;
+        } else {
+            atEnd = true;
         }
-        current_ = *next;
     }
-    RebuildPrior();
+    RebuildPrior(atEnd);
     SyncPosition();
     stage_ = Stage::Drafting;
     return stage_;
@@ -346,8 +361,8 @@ void DraftRun::RemoveFromActive() {
     }
 }
 
-void DraftRun::RebuildPrior() {
-    for (int i = Index(current_); i < rounds_ * teams_; ++i) {
+void DraftRun::RebuildPrior(bool atEnd) {
+    for (int i = Index(current_) + (atEnd ? 1 : 0); i < rounds_ * teams_; ++i) {
         if (Item(PlaceAt(i), DraftRecord::Preassigned) != -1) {
             SetItem(PlaceAt(i), DraftRecord::Player, 0);
         }
@@ -363,8 +378,25 @@ void DraftRun::RebuildPrior() {
                 {place, false, FindPlayer(key).value_or(DraftPlayer{key, {}, {}, {}})});
         }
     }
-    const std::optional<PickPlace> before = PreviousOpen(current_);
+    const std::optional<PickPlace> before = atEnd ? current_ : PreviousOpen(current_);
     lastPick_ = before ? PickedText(*before) : QString();
+}
+
+bool DraftRun::AtEnd() const {
+    return stage_ == Stage::Drafting && teams_ > 0 && Item(current_, DraftRecord::Player) != 0 &&
+           !NextOpen(current_);
+}
+
+bool DraftRun::AskResume() {
+    while (stage_ == Stage::Resume) {
+        const std::optional<PickPlace> point = chooser_.ResumePoint(stored_);
+        if (!point) {
+            stage_ = Stage::Closed;
+            return false;
+        }
+        Resume(point->Round, point->Pick);
+    }
+    return stage_ == Stage::Drafting;
 }
 
 QString DraftRun::PickedText(PickPlace place) const {
@@ -399,14 +431,14 @@ bool DraftRun::Resume(int round, int pick) {
         return false;
     }
     current_ = {round, pick};
-    RebuildPrior();
+    RebuildPrior(false);
     SyncPosition();
     stage_ = Stage::Drafting;
     return true;
 }
 
 bool DraftRun::Pick(int key) {
-    if (stage_ != Stage::Drafting) {
+    if (stage_ != Stage::Drafting || AtEnd()) {
         return false;
     }
     const std::vector<AvailableRow> rows = Available();
@@ -462,7 +494,7 @@ bool DraftRun::Pick(int key) {
 }
 
 void DraftRun::SkipOwner(bool clockExpired) {
-    if (stage_ != Stage::Drafting) {
+    if (stage_ != Stage::Drafting || AtEnd()) {
         return;
     }
     const int choice = chooser_.SkipChoice(clockExpired ? 0 : 1);
@@ -533,7 +565,46 @@ bool DraftRun::Reverse() {
                           kReverseTitle)) {
         return false;
     }
-    return ReverseFrom(current_);
+    // At the end the last pick itself goes back.
+    return ReverseFrom(AtEnd() ? PickPlace{current_.Round, current_.Pick + 1} : current_);
+}
+
+std::optional<int> DraftRun::ChooseTeamToView() {
+    const std::optional<int> team =
+        chooser_.ChooseTeam(QStringLiteral("Select team to be viewed."));
+    if (!team || *team < 1 || *team > teams_) {
+        return std::nullopt;
+    }
+    return team;
+}
+
+bool DraftRun::TradePicks() {
+    if (stage_ != Stage::Drafting) {
+        return false;
+    }
+    const auto choose = [this](const QString& prompt) -> std::optional<int> {
+        const std::optional<int> team = chooser_.ChooseTeam(prompt);
+        if (!team || *team < 1 || *team > teams_) {
+            return std::nullopt;
+        }
+        return team;
+    };
+    const std::optional<int> first =
+        choose(QStringLiteral("Select first team that will be participating in this trade."));
+    if (!first) {
+        return false;
+    }
+    for (;;) {
+        const std::optional<int> second =
+            choose(QStringLiteral("Select second team that will be participating in this trade."));
+        if (!second) {
+            return false;
+        }
+        if (TradeTeamsDiffer(*first, *second)) {
+            chooser_.TradePanel(*this, *first, *second);
+            return true;
+        }
+    }
 }
 
 bool DraftRun::TradeTeamsDiffer(int first, int second) const {
@@ -646,9 +717,53 @@ std::optional<int> DraftRun::ManualEntry(const QString& name, const QString& tea
     return key;
 }
 
+bool DraftRun::ManualEntryAllowed(bool sortedByName) {
+    if (sortedByName) {
+        return true;
+    }
+    return prompts_.Confirm(QStringLiteral("Player list is not sorted by name, are you sure the "
+                                           "player you want to add is not already present?"),
+                            QStringLiteral("Add Player"), true);
+}
+
+QStringList DraftRun::ManualPositions() const {
+    const LeagueOptions& o = league_.Options;
+    QStringList positions;
+    if (o.TeamQB == 0) {
+        positions << QStringLiteral("QB-Quarterback");
+    }
+    if (o.TeamRB != u"Y") {
+        positions << QStringLiteral("RB-Running Back");
+    }
+    if (o.TeamWR != u"Y") {
+        positions << QStringLiteral("WR-Wide Receiver") << QStringLiteral("TE-Tight End");
+    }
+    if (o.TeamKicker == 0) {
+        positions << QStringLiteral("K -Kicker");
+    }
+    positions << QStringLiteral("DL-Defensive Lineman") << QStringLiteral("DB-Defensive Back")
+              << QStringLiteral("LB-Linebacker");
+    return positions;
+}
+
+QString DraftRun::ByeMenuText(int key) const {
+    const std::optional<DraftPlayer> p = FindPlayer(key);
+    const int team = p ? FindNflTeam(p->Team) : -1;
+    if (team < 0 || team >= NflTeamCount) {
+        return QStringLiteral("This player is not assigned to a team.");
+    }
+    const ByeWeeks byes = ReadByeWeekSetting(league_.Sess().Settings.ByeWeek);
+    return QStringLiteral("Bye Week =") + Str(int64_t(byes.Week[std::size_t(team)])) +
+           ByeWeekText(byes, p->Team, league_.Options.StartWeekOffset);
+}
+
 bool DraftRun::Stop() {
     if (stage_ == Stage::Closed) {
         return true;
+    }
+    // A stop after the last pick is the draft's completion.
+    if (AtEnd()) {
+        completed_ = true;
     }
     if (completed_) {
         if (!WriteDraft()) {

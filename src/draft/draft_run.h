@@ -14,19 +14,29 @@
 
 namespace kvl {
 
+class DraftRun;
 class League;
 class PlayerFile;
 class Prompter;
 
 inline constexpr const char* DraftTitle = "Draft";
 
-// The dialogs of the draft that are not message boxes, so a whole draft can
-// be scripted.
+// The dialogs and panels of the draft that are not message boxes, so a whole
+// draft can be scripted.
 class DraftChooser {
 public:
     virtual ~DraftChooser() = default;
     // The skip dialog: 0 more time, 1 move the pick, 2 skip it; Esc gives 0.
     virtual int SkipChoice(int preselected) = 0;
+    // The team panel under its prompt: a team 1..N, empty on Cancel.
+    virtual std::optional<int> ChooseTeam(const QString& prompt) = 0;
+    // The resume panel, preset to the stored pick: the pick chosen, empty on
+    // Cancel. Asked again after a refusal, so an answer that cannot change
+    // must give up the second time.
+    virtual std::optional<PickPlace> ResumePoint(PickPlace stored) = 0;
+    // The trade panel of two different teams: each Perform Trade is
+    // run.Trade(first, second, ...); returns on Done Trading.
+    virtual void TradePanel(DraftRun& run, int first, int second) = 0;
 };
 
 struct DraftPlayer {
@@ -74,6 +84,9 @@ public:
     Stage Continue();
     Stage CurrentStage() const { return stage_; }
 
+    // The resume panel through the chooser until a pick is accepted
+    // (Drafting) or the panel is cancelled (Closed).
+    bool AskResume();
     // The resume panel's OK; false (with its message) when refused.
     bool Resume(int round, int pick);
 
@@ -83,6 +96,11 @@ public:
     void SkipOwner(bool clockExpired);
     // Reverse Last Pick from the command (asks first).
     bool Reverse();
+    // Trade Picks: the two teams through the team panel, then the trade
+    // panel. False when a team choice was cancelled.
+    bool TradePicks();
+    // View Team's team choice; empty on Cancel.
+    std::optional<int> ChooseTeamToView();
     // Perform Trade on the picks checked for each team; false when refused.
     bool Trade(int first, int second, const std::vector<PickPlace>& firstPicks,
                const std::vector<PickPlace>& secondPicks);
@@ -91,6 +109,14 @@ public:
     // insert failed (said why).
     std::optional<int> ManualEntry(const QString& name, const QString& teamChoice,
                                    const QString& positionChoice);
+    // Before the Manual Entry dialog: a list not in name order may already
+    // hold the player, so the user is asked first. True to go on.
+    bool ManualEntryAllowed(bool sortedByName);
+    // The positions the Manual Entry dialog offers under the team-unit
+    // options.
+    QStringList ManualPositions() const;
+    // The one item of the available list's right-click menu.
+    QString ByeMenuText(int key) const;
     // Stopping the draft (Esc): false when the user chose to stay.
     bool Stop();
 
@@ -103,6 +129,9 @@ public:
     QString OnDeckText() const;
     QString LastPickText() const;
     bool CanReverse() const { return !(current_ == PickPlace{1, 1}); }
+    // Every pick is made but the draft is not yet finalized (a stop there
+    // completes it); the pick shown is the last one.
+    bool AtEnd() const;
     std::vector<AvailableRow> Available() const;
     // Oldest first; the screen shows them newest first.
     const std::vector<PriorRow>& Prior() const { return prior_; }
@@ -150,7 +179,7 @@ private:
     bool BuildAvailable();
     void Protect();
     void RemoveFromActive();
-    void RebuildPrior();
+    void RebuildPrior(bool atEnd);
     QString PickedText(PickPlace place) const;
     QString TeamName(int team) const;
     bool WriteDraft();

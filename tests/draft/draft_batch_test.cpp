@@ -226,6 +226,48 @@ TEST_F(DraftBatchTest, ScriptedDraftToTheRosters) {
     EXPECT_EQ(Draft(QStringLiteral("draft-pick"), {"--key", "2"}).Exit, 1);
 }
 
+// Every pick made, the record still on the last pick: draft-stop completes
+// the draft and writes the rosters; a pick there is refused.
+TEST_F(DraftBatchTest, StopAtTheEndCompletes) {
+    {
+        DraftRecord draft = DecodeDraftRecord(Record(19));
+        for (int r = 1; r <= 3; ++r) {
+            for (int p = 1; p <= 4; ++p) {
+                draft.SetDraft(r, p, DraftRecord::Player, 2 + (r - 1) * 4 + (p - 1));
+            }
+        }
+        draft.CurrentRound = 3;
+        draft.CurrentPick = 4;
+        QFile f(folder + "/KVLTEAM.DAT");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(18) * TeamFileRecordLength));
+        const QByteArray bytes = EncodeDraftRecord(draft);
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    const QJsonObject board = Draft(QStringLiteral("draft-board")).Json.toObject();
+    EXPECT_EQ(board.value("onDeck").toString(), QStringLiteral("Last Pick of the Draft"));
+    EXPECT_EQ(board.value("lastPick").toString(), QStringLiteral("Last Pick: P13,A DAL RB  Team4"));
+    const QByteArray before = Record(19);
+    EXPECT_EQ(Draft(QStringLiteral("draft-pick"), {"--key", "2"}).Exit, 1);
+    EXPECT_EQ(Record(19), before);
+
+    const BatchRun stop = Draft(QStringLiteral("draft-stop"));
+    ASSERT_EQ(stop.Exit, 0) << stop.Err.toStdString();
+    EXPECT_TRUE(stop.Err.contains("Congratulations!")) << stop.Err.toStdString();
+    EXPECT_EQ(stop.Json.toObject().value("state").toString(), QStringLiteral("completed"));
+    const DraftRecord draft = DecodeDraftRecord(Record(19));
+    EXPECT_EQ(draft.CurrentRound, DraftRecord::Completed);
+    EXPECT_EQ(draft.CurrentPick, DraftRecord::Completed);
+    // Team 1 picks 1.1, 2.4 and 3.1; its old roster player is gone.
+    const TeamRecord one = DecodeTeamRecord(Record(1));
+    for (const int week : {0, 20}) {
+        EXPECT_EQ(one.Rosters[std::size_t(week)][0].RecordKey, QStringLiteral("0002"));
+        EXPECT_EQ(one.Rosters[std::size_t(week)][1].RecordKey, QStringLiteral("0009"));
+        EXPECT_EQ(one.Rosters[std::size_t(week)][2].RecordKey, QStringLiteral("0010"));
+        EXPECT_TRUE(one.Rosters[std::size_t(week)][3].IsEmpty());
+    }
+}
+
 TEST_F(DraftBatchTest, UsageErrors) {
     const QStringList cases[] = {
         {"draft-pick", "--league", "1"},

@@ -9,6 +9,8 @@
 #include <QFile>
 
 #include <deque>
+#include <functional>
+#include <optional>
 
 namespace kvl::test {
 
@@ -23,8 +25,41 @@ public:
         choices.pop_front();
         return c;
     }
+    std::optional<int> ChooseTeam(const QString& prompt) override {
+        teamPrompts.push_back(prompt);
+        return Next(teams);
+    }
+    std::optional<PickPlace> ResumePoint(PickPlace stored) override {
+        storedPoints.push_back(stored);
+        return Next(points);
+    }
+    void TradePanel(DraftRun& run, int first, int second) override {
+        tradePanels.push_back({first, second});
+        if (trade) {
+            trade(run, first, second);
+        }
+    }
+
     std::deque<int> choices;
     std::vector<int> preselections;
+    // Empty entries (and a used-up queue) cancel.
+    std::deque<std::optional<int>> teams;
+    std::vector<QString> teamPrompts;
+    std::deque<std::optional<PickPlace>> points;
+    std::vector<PickPlace> storedPoints;
+    std::function<void(DraftRun&, int, int)> trade;
+    std::vector<std::pair<int, int>> tradePanels;
+
+private:
+    template <typename T>
+    static std::optional<T> Next(std::deque<std::optional<T>>& queue) {
+        if (queue.empty()) {
+            return std::nullopt;
+        }
+        const std::optional<T> next = queue.front();
+        queue.pop_front();
+        return next;
+    }
 };
 
 // A league of four teams drafting three rounds (1 2 3 4, 4 3 2 1, 1 2 3 4)

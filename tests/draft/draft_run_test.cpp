@@ -572,6 +572,124 @@ TEST(DraftRun, ManualEntry) {
     EXPECT_TRUE(f.t.prompter.Done()) << f.t.prompter.Failures().join(u'\n').toStdString();
 }
 
+// The team panel, the trade panel and the resume panel are the chooser's:
+// a whole draft runs from a script.
+TEST(DraftRun, TeamTradeAndResumeAskTheChooser) {
+    DraftFixture f;
+    ASSERT_TRUE(f.SetUp());
+    DraftRun run(f.league, f.players, f.t.prompter, f.chooser);
+    ASSERT_EQ(run.Open(), DraftRun::Stage::Drafting);
+    ASSERT_TRUE(run.Pick(2));
+
+    const QString firstPrompt =
+        QStringLiteral("Select first team that will be participating in this trade.");
+    const QString secondPrompt =
+        QStringLiteral("Select second team that will be participating in this trade.");
+    // Alpha twice is refused and the second team asked again; in the panel,
+    // an empty Perform Trade is refused, then 1.1 goes for 1.2.
+    f.chooser.teams = {1, 1, 2};
+    f.chooser.trade = [](DraftRun& r, int a, int b) {
+        EXPECT_FALSE(r.Trade(a, b, {}, {}));
+        EXPECT_TRUE(r.Trade(a, b, {{1, 1}}, {{1, 2}}));
+    };
+    f.t.prompter.Expect(QStringLiteral("Please select a different team to trade with."), Answer::Ok,
+                        QStringLiteral("Trade"));
+    f.t.prompter.Expect(QStringLiteral("There are no picks selected to be traded. Check picks to "
+                                       "be traded before clicking Perform Trade."),
+                        Answer::Ok, QStringLiteral("No Picks Selected"));
+    EXPECT_TRUE(run.TradePicks());
+    EXPECT_EQ(f.chooser.teamPrompts,
+              (std::vector<QString>{firstPrompt, secondPrompt, secondPrompt}));
+    EXPECT_EQ(f.chooser.tradePanels, (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_EQ(f.league.Draft.Draft(1, 1, DraftRecord::Owner), 2);
+    EXPECT_EQ(run.OnClockTeam(), 1); // the pick on the clock changed hands
+
+    // Cancelling either team choice shows no trade panel.
+    struct Cancel {
+        std::deque<std::optional<int>> teams;
+    };
+    const Cancel cancels[] = {{{std::nullopt}}, {{3, std::nullopt}}, {{}}};
+    for (const Cancel& c : cancels) {
+        f.chooser.teams = c.teams;
+        EXPECT_FALSE(run.TradePicks());
+    }
+    EXPECT_EQ(f.chooser.tradePanels.size(), 1u);
+
+    // View Team: a team of the league, or nothing.
+    const std::pair<std::optional<int>, std::optional<int>> views[] = {
+        {3, 3}, {std::nullopt, std::nullopt}, {5, std::nullopt}, {0, std::nullopt}};
+    for (const auto& [answer, chosen] : views) {
+        f.chooser.teams = {answer};
+        EXPECT_EQ(run.ChooseTeamToView(), chosen);
+    }
+    EXPECT_EQ(f.chooser.teamPrompts.back(), QStringLiteral("Select team to be viewed."));
+
+    f.t.prompter.Expect(QStringLiteral("Your draft is not completed. Are you sure you wish to "
+                                       "exit?"),
+                        Answer::Yes);
+    ASSERT_TRUE(run.Stop());
+
+    // The resume panel is asked again after a refusal; Cancel closes.
+    DraftRun cancelled(f.league, f.players, f.t.prompter, f.chooser);
+    ASSERT_EQ(cancelled.Open(), DraftRun::Stage::Resume);
+    f.chooser.points = {std::nullopt};
+    EXPECT_FALSE(cancelled.AskResume());
+    EXPECT_EQ(cancelled.CurrentStage(), DraftRun::Stage::Closed);
+
+    DraftRun resumed(f.league, f.players, f.t.prompter, f.chooser);
+    ASSERT_EQ(resumed.Open(), DraftRun::Stage::Resume);
+    f.chooser.storedPoints.clear();
+    f.chooser.points = {PickPlace{1, 3}, PickPlace{1, 2}};
+    f.t.prompter.Expect(QStringLiteral("Can't resume draft at this pick for this round!.  Pick for "
+                                       "this round must be less than or equal to 2"));
+    EXPECT_TRUE(resumed.AskResume());
+    EXPECT_EQ(f.chooser.storedPoints, (std::vector<PickPlace>{{1, 2}, {1, 2}}));
+    EXPECT_EQ(resumed.Current(), (PickPlace{1, 2}));
+    EXPECT_EQ(resumed.OnClockTeam(), 1);
+    EXPECT_EQ(resumed.Prior().size(), 1u);
+    EXPECT_TRUE(f.t.prompter.Done()) << f.t.prompter.Failures().join(u'\n').toStdString();
+}
+
+// A record whose last pick is made but not yet finalized (as a stop between
+// the pick's write and the end-of-draft question leaves it): the draft
+// stands at its end, the last pick itself is what reverses, and a stop
+// completes the draft.
+TEST(DraftRun, AtTheEndAStopCompletes) {
+    DraftFixture f;
+    ASSERT_TRUE(f.SetUp(4, 1));
+    for (int p = 1; p <= 4; ++p) {
+        f.league.Draft.SetDraft(1, p, DraftRecord::Player, p + 1);
+    }
+    f.league.Draft.CurrentRound = 1;
+    f.league.Draft.CurrentPick = 4;
+    ASSERT_TRUE(f.league.PutRecord(19));
+    {
+        DraftRun run(f.league, f.players, f.t.prompter, f.chooser);
+        ASSERT_EQ(run.Continue(), DraftRun::Stage::Drafting);
+        EXPECT_TRUE(run.AtEnd());
+        EXPECT_EQ(f.league.Draft.Draft(1, 4, DraftRecord::Player), 5); // not cleared
+        EXPECT_EQ(run.OnDeckText(), QStringLiteral("Last Pick of the Draft"));
+        EXPECT_EQ(run.LastPickText(), QStringLiteral("Last Pick: P05,A DAL RB  Delta "));
+        EXPECT_FALSE(run.Pick(6));
+        f.t.prompter.Expect(
+            QStringLiteral("Are you sure you want to go back to the previous pick?"), Answer::Yes);
+        ASSERT_TRUE(run.Reverse());
+        EXPECT_EQ(run.Current(), (PickPlace{1, 4}));
+        EXPECT_EQ(f.FileDraft().Draft(1, 4, DraftRecord::Player), 0);
+        EXPECT_EQ(f.FileDraft().Draft(1, 3, DraftRecord::Player), 4);
+    }
+    f.league.Draft.SetDraft(1, 4, DraftRecord::Player, 5);
+    ASSERT_TRUE(f.league.PutRecord(19));
+    DraftRun run(f.league, f.players, f.t.prompter, f.chooser);
+    ASSERT_EQ(run.Continue(), DraftRun::Stage::Drafting);
+    f.t.prompter.Expect(kCongrats);
+    EXPECT_TRUE(run.Stop());
+    EXPECT_EQ(f.FileDraft().CurrentRound, DraftRecord::Completed);
+    EXPECT_EQ(f.RosterKeys(4, 21).front(), QStringLiteral("0005"));
+    EXPECT_EQ(f.RosterKeys(1).front(), QStringLiteral("0002"));
+    EXPECT_TRUE(f.t.prompter.Done()) << f.t.prompter.Failures().join(u'\n').toStdString();
+}
+
 TEST(DraftRounds, EditorRules) {
     DraftFixture f;
     ASSERT_TRUE(f.SetUp());

@@ -1,6 +1,7 @@
 #include "draft/ui/draft_screen.h"
 
 #include "league/league.h"
+#include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "platform/file_store.h"
 #include "platform/numbers.h"
@@ -8,19 +9,23 @@
 #include "program/ui/screen_context.h"
 #include "season/salaries.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -44,12 +49,59 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
     return b;
 }
 
+// A click on a header sorts by that column, a second click on it reverses
+// the order; the header has already turned its indicator when it reports
+// the click.
+void SortOnHeaderClicks(QTreeWidget* list) {
+    QHeaderView* header = list->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    QObject::connect(header, &QHeaderView::sectionClicked, list, [list, header](int column) {
+        list->sortItems(column, header->sortIndicatorOrder());
+    });
+}
+
+// A dialog of the draft: Esc cancels, and Enter presses OK or moves on like
+// Tab as EnterKeyMode says (Enter on a button presses that button).
+class DraftPanel : public QDialog {
+public:
+    DraftPanel(QWidget* parent, const char* name, const QString& title, int enterKeyMode)
+        : QDialog(parent), enterKeyMode_(enterKeyMode) {
+        setObjectName(QString::fromLatin1(name));
+        setWindowTitle(title);
+    }
+    void SetOk(QPushButton* ok) { ok_ = ok; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+            QDialog::keyPressEvent(event);
+            return;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
+            button->click();
+        } else if (enterKeyMode_ == 1 && ok_ != nullptr && ok_->isEnabled()) {
+            ok_->click();
+        } else {
+            focusNextChild();
+        }
+    }
+
+private:
+    int enterKeyMode_;
+    QPushButton* ok_ = nullptr;
+};
+
+QPushButton* DialogButton(QDialog* dialog, const char* name, const char* caption) {
+    auto* b = Button(dialog, name, caption);
+    b->setAutoDefault(false);
+    return b;
+}
+
 } // namespace
 
-int SkipDialogChooser::SkipChoice(int preselected) {
-    QDialog dialog(parent_);
-    dialog.setObjectName(QStringLiteral("frmSkip"));
-    dialog.setWindowTitle(QStringLiteral("Skip Pick for Owner"));
+int DraftDialogs::SkipChoice(int preselected) {
+    DraftPanel dialog(parent_, "frmSkip", QStringLiteral("Skip Pick for Owner"), enterKeyMode_);
     auto* layout = new QVBoxLayout(&dialog);
     auto* group = new QButtonGroup(&dialog);
     const char* const texts[] = {
@@ -63,13 +115,173 @@ int SkipDialogChooser::SkipChoice(int preselected) {
         group->addButton(option, i);
         layout->addWidget(option);
     }
-    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    ok->setObjectName(QStringLiteral("cmdSkipOK"));
-    ok->setDefault(true);
+    auto* ok = DialogButton(&dialog, "cmdSkipOK", "OK");
+    dialog.SetOk(ok);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    layout->addWidget(ok);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    layout->addLayout(row);
     // Esc (reject) gives more time.
     return dialog.exec() == QDialog::Accepted ? std::max(0, group->checkedId()) : 0;
+}
+
+std::optional<int> DraftDialogs::ChooseTeam(const QString& prompt) {
+    DraftPanel dialog(parent_, "frmTeam", QString::fromLatin1(DraftTitle), enterKeyMode_);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(prompt, &dialog);
+    label->setObjectName(QStringLiteral("lblTeamPrompt"));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("lstTeams"));
+    const int teams = std::clamp<int>(league_.Options.NumberOfTeams, 0, DraftRecord::Picks);
+    for (int t = 1; t <= teams; ++t) {
+        auto* item = new QListWidgetItem(league_.TeamName(t).trimmed(), list);
+        item->setData(Qt::UserRole, t);
+    }
+    list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto* ok = DialogButton(&dialog, "cmdTeamOK", "OK");
+    auto* cancel = DialogButton(&dialog, "cmdTeamCancel", "Cancel");
+    dialog.SetOk(ok);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, list] {
+        if (list->currentItem() != nullptr) {
+            dialog.accept();
+        }
+    });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    list->setFocus();
+    if (dialog.exec() != QDialog::Accepted || list->currentItem() == nullptr) {
+        return std::nullopt;
+    }
+    return list->currentItem()->data(Qt::UserRole).toInt();
+}
+
+std::optional<PickPlace> DraftDialogs::ResumePoint(PickPlace stored) {
+    DraftPanel dialog(parent_, "frmResume", QString::fromLatin1(DraftTitle), enterKeyMode_);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* note = new QLabel(QStringLiteral("Enter the round and pick where to resume the draft. "
+                                           "You can start at any point prior to the round/pick "
+                                           "when the draft was suspended."),
+                            &dialog);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    auto* roundLabel = new QLabel(&dialog);
+    roundLabel->setObjectName(QStringLiteral("lblResumeRound"));
+    auto* pickLabel = new QLabel(&dialog);
+    pickLabel->setObjectName(QStringLiteral("lblResumePick"));
+    auto* round = new QScrollBar(Qt::Horizontal, &dialog);
+    round->setObjectName(QStringLiteral("scrRound"));
+    auto* pick = new QScrollBar(Qt::Horizontal, &dialog);
+    pick->setObjectName(QStringLiteral("scrPick"));
+    QObject::connect(round, &QScrollBar::valueChanged, roundLabel, [roundLabel](int v) {
+        roundLabel->setText(QStringLiteral("Round ") + Str(int64_t(v)));
+    });
+    QObject::connect(pick, &QScrollBar::valueChanged, pickLabel, [pickLabel](int v) {
+        pickLabel->setText(QStringLiteral("Pick ") + Str(int64_t(v)));
+    });
+    round->setPageStep(1);
+    pick->setPageStep(1);
+    round->setRange(1, std::max(1, stored.Round));
+    pick->setRange(1, std::max(1, int(league_.Options.NumberOfTeams)));
+    round->setValue(stored.Round);
+    pick->setValue(stored.Pick);
+    roundLabel->setText(QStringLiteral("Round ") + Str(int64_t(round->value())));
+    pickLabel->setText(QStringLiteral("Pick ") + Str(int64_t(pick->value())));
+    for (QWidget* w : {static_cast<QWidget*>(roundLabel), static_cast<QWidget*>(round),
+                       static_cast<QWidget*>(pickLabel), static_cast<QWidget*>(pick)}) {
+        layout->addWidget(w);
+    }
+    auto* ok = DialogButton(&dialog, "cmdResumeOK", "OK");
+    auto* cancel = DialogButton(&dialog, "cmdResumeCancel", "Cancel");
+    dialog.SetOk(ok);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    dialog.resize(420, dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return PickPlace{round->value(), pick->value()};
+}
+
+void DraftDialogs::TradePanel(DraftRun& run, int first, int second) {
+    DraftPanel dialog(parent_, "frmTrade", QStringLiteral("Trade"), enterKeyMode_);
+    auto* grid = new QGridLayout(&dialog);
+    auto* note = new QLabel(QStringLiteral("Check each pick to be traded for each team and then "
+                                           "click Perform Trade to make the trade. When all "
+                                           "trades are completed, click Done Trading."),
+                            &dialog);
+    note->setWordWrap(true);
+    grid->addWidget(note, 0, 0, 1, 2);
+    const std::array<int, 2> teams{first, second};
+    std::array<QListWidget*, 2> lists{};
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const auto fill = [&run, &teams, &lists](int side) {
+        QListWidget* list = lists[std::size_t(side)];
+        list->clear();
+        for (const auto& [place, text] : run.TradeList(teams[std::size_t(side)])) {
+            auto* item = new QListWidgetItem(text, list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            item->setData(Qt::UserRole, QPoint(place.Round, place.Pick));
+        }
+    };
+    for (int side = 0; side < 2; ++side) {
+        auto* name = new QLabel(league_.TeamName(teams[std::size_t(side)]).trimmed(), &dialog);
+        name->setObjectName(QStringLiteral("lblTrade%1").arg(side + 1));
+        auto* list = new QListWidget(&dialog);
+        list->setObjectName(QStringLiteral("lstTrade%1").arg(side + 1));
+        // Round and pick line up in their two-character columns.
+        list->setFont(fixed);
+        list->setMinimumWidth(260);
+        lists[std::size_t(side)] = list;
+        grid->addWidget(name, 1, side);
+        grid->addWidget(list, 2, side);
+        fill(side);
+    }
+    auto* status = new QLabel(QStringLiteral("Select the picks to be traded for each team and "
+                                             "then click Perform Trade."),
+                              &dialog);
+    status->setObjectName(QStringLiteral("lblTradeStatus"));
+    grid->addWidget(status, 3, 0, 1, 2);
+    auto* perform = DialogButton(&dialog, "cmdPerformTrade", "&Perform Trade");
+    auto* done = DialogButton(&dialog, "cmdDoneTrading", "&Done Trading");
+    dialog.SetOk(perform);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(perform);
+    row->addWidget(done);
+    grid->addLayout(row, 4, 0, 1, 2);
+    QObject::connect(perform, &QPushButton::clicked, &dialog, [&run, &teams, &lists, fill] {
+        std::array<std::vector<PickPlace>, 2> checked;
+        for (int side = 0; side < 2; ++side) {
+            QListWidget* list = lists[std::size_t(side)];
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->item(i)->checkState() == Qt::Checked) {
+                    const QPoint p = list->item(i)->data(Qt::UserRole).toPoint();
+                    checked[std::size_t(side)].push_back({p.x(), p.y()});
+                }
+            }
+        }
+        if (run.Trade(teams[0], teams[1], checked[0], checked[1])) {
+            fill(0);
+            fill(1);
+        }
+    });
+    QObject::connect(done, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.exec();
 }
 
 DraftScreen* DraftScreen::Create(Session& session, League& league, PlayerFile& players,
@@ -83,14 +295,23 @@ DraftScreen* DraftScreen::Create(Session& session, League& league, PlayerFile& p
     if (stage == DraftRun::Stage::Drafting) {
         screen->ShowDraftPanel();
     } else {
-        const PickPlace stored{league.Draft.CurrentRound, league.Draft.CurrentPick};
-        screen->resumeRound_->setRange(1, stored.Round);
-        screen->resumeRound_->setValue(stored.Round);
-        screen->resumePick_->setRange(1, std::max(1, int(league.Options.NumberOfTeams)));
-        screen->resumePick_->setValue(stored.Pick);
+        // The resume panel comes up over the screen once it shows.
         screen->panels_->setCurrentIndex(1);
+        QTimer::singleShot(0, screen, &DraftScreen::AskResume);
     }
     return screen;
+}
+
+void DraftScreen::AskResume() {
+    if (run_->CurrentStage() != DraftRun::Stage::Resume) {
+        return;
+    }
+    if (run_->AskResume()) {
+        ShowDraftPanel();
+        return;
+    }
+    closing_ = true;
+    CloseSaved();
 }
 
 DraftScreen::DraftScreen(Session& session, League& league, PlayerFile& players,
@@ -102,7 +323,7 @@ DraftScreen::DraftScreen(Session& session, League& league, PlayerFile& players,
       panels_(new QStackedWidget(this)) {
     session.MessageTitle = QString::fromLatin1(DraftTitle);
     if (chooser == nullptr) {
-        ownChooser_ = std::make_unique<SkipDialogChooser>(this);
+        ownChooser_ = std::make_unique<DraftDialogs>(this, Conventions().EnterKeyMode, league);
         chooser = ownChooser_.get();
     }
     run_ = std::make_unique<DraftRun>(league, players, Prompts(), *chooser);
@@ -111,7 +332,7 @@ DraftScreen::DraftScreen(Session& session, League& league, PlayerFile& players,
     connect(timer_, &QTimer::timeout, this, &DraftScreen::Tick);
     Body()->addWidget(panels_);
     BuildDraftPanel();
-    BuildResumePanel();
+    BuildWaitingPanel();
 }
 
 DraftScreen::~DraftScreen() = default;
@@ -123,8 +344,9 @@ void DraftScreen::BuildDraftPanel() {
     round_->setObjectName(QStringLiteral("lblRound"));
     pick_ = new QLabel(panel);
     pick_->setObjectName(QStringLiteral("lblPick"));
-    team_ = new QLabel(panel);
-    team_->setObjectName(QStringLiteral("lblTeam"));
+    // The team list's title shows "&" where the name has "&&".
+    team_ = new QGroupBox(panel);
+    team_->setObjectName(QStringLiteral("fraTeam"));
     onDeck_ = new QLabel(panel);
     onDeck_->setObjectName(QStringLiteral("lblOnDeck"));
     lastPick_ = new QLabel(panel);
@@ -166,6 +388,8 @@ void DraftScreen::BuildDraftPanel() {
     available_->installEventFilter(this);
     connect(available_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { PickRow(item); });
+    available_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(available_, &QTreeWidget::customContextMenuRequested, this, &DraftScreen::ShowByeMenu);
 
     teamRoster_ = new QListWidget(panel);
     teamRoster_->setObjectName(QStringLiteral("lstTeamRoster"));
@@ -178,11 +402,7 @@ void DraftScreen::BuildDraftPanel() {
     // Newest first until a header is clicked; a second click reverses.
     prior_->header()->setSectionsClickable(true);
     prior_->header()->setSortIndicatorShown(true);
-    connect(prior_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        const bool again = prior_->header()->sortIndicatorSection() == column &&
-                           prior_->header()->sortIndicatorOrder() == Qt::AscendingOrder;
-        prior_->sortItems(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
-    });
+    SortOnHeaderClicks(prior_);
 
     auto* counters = new QGridLayout;
     for (int i = 0; i < 11; ++i) {
@@ -201,6 +421,12 @@ void DraftScreen::BuildDraftPanel() {
     reverse_ = Button(panel, "cmdReverse", "Reverse &Last Pick");
     resetButton_ = Button(panel, "cmdResetTimer", "&Reset Timer");
     timerButton_ = Button(panel, "cmdTimer", "&Start Timer");
+    auto* viewTeam = Button(panel, "cmdViewTeam", "&View Team");
+    auto* picks = Button(panel, "cmdPicks", "View Pr&ior Picks");
+    auto* manual = Button(panel, "cmdManual", "&Manual Entry");
+    connect(viewTeam, &QPushButton::clicked, this, &DraftScreen::ViewTeam);
+    connect(picks, &QPushButton::clicked, this, &DraftScreen::ViewPriorPicks);
+    connect(manual, &QPushButton::clicked, this, &DraftScreen::ManualEntry);
     auto* esc = Button(panel, "cmdDraftEsc", "&Esc");
     SetHelpText(esc, QStringLiteral("Stop (or suspend) the draft"));
     connect(skip, &QPushButton::clicked, this, [this] { Skip(false); });
@@ -231,7 +457,8 @@ void DraftScreen::BuildDraftPanel() {
         info->addWidget(w);
     }
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {skip, reverse_, trade, resetButton_, timerButton_, esc}) {
+    for (QPushButton* b :
+         {skip, reverse_, trade, viewTeam, picks, manual, resetButton_, timerButton_, esc}) {
         buttons->addWidget(b);
     }
     buttons->addStretch();
@@ -241,57 +468,22 @@ void DraftScreen::BuildDraftPanel() {
     grid->addLayout(info, 0, 0);
     grid->addLayout(searchRow, 1, 0);
     grid->addWidget(available_, 2, 0, 2, 1);
-    grid->addWidget(team_, 0, 1);
-    grid->addWidget(teamRoster_, 1, 1, 2, 1);
-    grid->addLayout(counters, 3, 1);
+    auto* teamBox = new QVBoxLayout(team_);
+    teamBox->addWidget(teamRoster_, 1);
+    counters->setRowStretch(2, 1);
+    teamBox->addLayout(counters);
+    grid->addWidget(team_, 0, 1, 4, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     grid->addLayout(buttons, 0, 2, 4, 1);
     grid->addWidget(prior_, 4, 0, 1, 3);
     panels_->addWidget(panel);
 }
 
-void DraftScreen::BuildResumePanel() {
+void DraftScreen::BuildWaitingPanel() {
+    // Behind the resume panel: nothing of the draft shows before its pick
+    // is chosen.
     auto* panel = new QWidget(panels_);
-    auto* layout = new QVBoxLayout(panel);
-    auto* note = new QLabel(QStringLiteral("Enter the round and pick where to resume the draft. "
-                                           "You can start at any point prior to the round/pick "
-                                           "when the draft was suspended."),
-                            panel);
-    note->setWordWrap(true);
-    layout->addWidget(note);
-    auto* roundLabel = new QLabel(panel);
-    roundLabel->setObjectName(QStringLiteral("lblResumeRound"));
-    auto* pickLabel = new QLabel(panel);
-    pickLabel->setObjectName(QStringLiteral("lblResumePick"));
-    resumeRound_ = new QScrollBar(Qt::Horizontal, panel);
-    resumeRound_->setObjectName(QStringLiteral("scrRound"));
-    resumePick_ = new QScrollBar(Qt::Horizontal, panel);
-    resumePick_->setObjectName(QStringLiteral("scrPick"));
-    connect(resumeRound_, &QScrollBar::valueChanged, roundLabel, [roundLabel](int v) {
-        roundLabel->setText(QStringLiteral("Round ") + Str(int64_t(v)));
-    });
-    connect(resumePick_, &QScrollBar::valueChanged, pickLabel,
-            [pickLabel](int v) { pickLabel->setText(QStringLiteral("Pick ") + Str(int64_t(v))); });
-    layout->addWidget(roundLabel);
-    layout->addWidget(resumeRound_);
-    layout->addWidget(pickLabel);
-    layout->addWidget(resumePick_);
-    auto* ok = Button(panel, "cmdResumeOK", "OK");
-    auto* cancel = Button(panel, "cmdResumeCancel", "Cancel");
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (run_->Resume(resumeRound_->value(), resumePick_->value())) {
-            ShowDraftPanel();
-        }
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        closing_ = true;
-        CloseSaved();
-    });
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    layout->addStretch();
     panels_->addWidget(panel);
 }
 
@@ -322,6 +514,8 @@ void DraftScreen::FillAvailable() {
 
 void DraftScreen::FillPrior() {
     prior_->clear();
+    // Newest first, which is no column's order.
+    prior_->header()->setSortIndicator(-1, Qt::AscendingOrder);
     for (const PriorRow& row : run_->Prior()) {
         auto* item = new QTreeWidgetItem(QStringList{
             QString(), QString(), row.Skipped ? QStringLiteral("Pick Skipped") : row.Player.Name,
@@ -341,19 +535,10 @@ void DraftScreen::DisplayRoundInfo() {
     reverse_->setEnabled(run_->CanReverse());
     round_->setText(run_->RoundText());
     pick_->setText(run_->PickText());
-    team_->setText(run_->TeamTitle());
+    team_->setTitle(run_->TeamTitle());
     onDeck_->setText(run_->OnDeckText());
     lastPick_->setText(run_->LastPickText());
-    teamRoster_->clear();
-    for (const TeamPickLine& line : run_->OnClockPicks()) {
-        teamRoster_->addItem(line.Skipped ? QStringLiteral("Pick Skipped")
-                                          : line.Player.Name + u'\t' + line.Player.Team + u'\t' +
-                                                line.Player.Pos);
-    }
-    const std::array<int, 11> counts = run_->PositionCounts();
-    for (int i = 0; i < 11; ++i) {
-        counters_[std::size_t(i)]->setText(QString::number(counts[std::size_t(i)]));
-    }
+    FillTeamRoster();
     FillAvailable();
     FillPrior();
     available_->setEnabled(true);
@@ -367,6 +552,26 @@ void DraftScreen::DisplayRoundInfo() {
     }
     ShowClock();
     search_->setFocus();
+}
+
+void DraftScreen::FillTeamRoster() {
+    teamRoster_->clear();
+    for (const TeamPickLine& line : run_->OnClockPicks()) {
+        teamRoster_->addItem(line.Skipped ? QStringLiteral("Pick Skipped")
+                                          : line.Player.Name + u'\t' + line.Player.Team + u'\t' +
+                                                line.Player.Pos);
+    }
+    const std::array<int, 11> counts = run_->PositionCounts();
+    for (int i = 0; i < 11; ++i) {
+        counters_[std::size_t(i)]->setText(QString::number(counts[std::size_t(i)]));
+    }
+}
+
+void DraftScreen::RestartClock() {
+    if (clock_.Enabled()) {
+        clock_.Start();
+    }
+    ShowClock();
 }
 
 void DraftScreen::ShowClock() {
@@ -465,85 +670,185 @@ void DraftScreen::TradePicks() {
     timer_->stop();
     clock_.Stop();
     const int owner = run_->OnClockTeam();
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("frmTrade"));
-    dialog.setWindowTitle(QStringLiteral("Trade"));
-    auto* grid = new QGridLayout(&dialog);
-    auto* note = new QLabel(QStringLiteral("Check each pick to be traded for each team and then "
-                                           "click Perform Trade to make the trade. When all "
-                                           "trades are completed, click Done Trading."),
-                            &dialog);
-    note->setWordWrap(true);
-    grid->addWidget(note, 0, 0, 1, 2);
-    std::array<QComboBox*, 2> teams{};
-    std::array<QListWidget*, 2> lists{};
-    const int count = std::clamp<int>(league_.Options.NumberOfTeams, 1, DraftRecord::Picks);
-    const auto fill = [this, &teams, &lists](int side) {
-        QListWidget* list = lists[std::size_t(side)];
-        list->clear();
-        const int team = teams[std::size_t(side)]->currentData().toInt();
-        for (const auto& [place, text] : run_->TradeList(team)) {
-            auto* item = new QListWidgetItem(text, list);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-            item->setData(Qt::UserRole, QPoint(place.Round, place.Pick));
-        }
-    };
-    for (int side = 0; side < 2; ++side) {
-        auto* box = new QComboBox(&dialog);
-        box->setObjectName(QStringLiteral("cboTeam%1").arg(side + 1));
-        for (int t = 1; t <= count; ++t) {
-            box->addItem(league_.TeamName(t).trimmed(), t);
-        }
-        box->setCurrentIndex(std::min(side, count - 1));
-        auto* list = new QListWidget(&dialog);
-        list->setObjectName(QStringLiteral("lstTrade%1").arg(side + 1));
-        teams[std::size_t(side)] = box;
-        lists[std::size_t(side)] = list;
-        grid->addWidget(box, 1, side);
-        grid->addWidget(list, 2, side);
-        connect(box, &QComboBox::currentIndexChanged, &dialog, [fill, side] { fill(side); });
-        fill(side);
-    }
-    auto* status = new QLabel(QStringLiteral("Select the picks to be traded for each team and "
-                                             "then click Perform Trade."),
-                              &dialog);
-    grid->addWidget(status, 3, 0, 1, 2);
-    auto* perform = new QPushButton(QStringLiteral("&Perform Trade"), &dialog);
-    perform->setObjectName(QStringLiteral("cmdPerformTrade"));
-    auto* done = new QPushButton(QStringLiteral("&Done Trading"), &dialog);
-    done->setObjectName(QStringLiteral("cmdDoneTrading"));
-    grid->addWidget(perform, 4, 0);
-    grid->addWidget(done, 4, 1);
-    connect(perform, &QPushButton::clicked, &dialog, [this, &teams, &lists, fill] {
-        std::array<std::vector<PickPlace>, 2> checked;
-        for (int side = 0; side < 2; ++side) {
-            QListWidget* list = lists[std::size_t(side)];
-            for (int i = 0; i < list->count(); ++i) {
-                if (list->item(i)->checkState() == Qt::Checked) {
-                    const QPoint p = list->item(i)->data(Qt::UserRole).toPoint();
-                    checked[std::size_t(side)].push_back({p.x(), p.y()});
-                }
-            }
-        }
-        if (run_->Trade(teams[0]->currentData().toInt(), teams[1]->currentData().toInt(),
-                        checked[0], checked[1])) {
-            fill(0);
-            fill(1);
-        }
-    });
-    connect(done, &QPushButton::clicked, &dialog, &QDialog::accept);
-    dialog.exec();
-    // The prior picks show the new owners, and the cap total is counted again.
+    run_->TradePicks();
     if (run_->OnClockTeam() != owner) {
         DisplayRoundInfo();
         return;
     }
+    // The prior picks show the new owners; the team's list and its counters
+    // are counted again.
     FillPrior();
-    if (clock_.Enabled()) {
-        clock_.Start();
+    FillTeamRoster();
+    RestartClock();
+}
+
+void DraftScreen::ViewTeam() {
+    const std::optional<int> team = run_->ChooseTeamToView();
+    if (!team) {
+        RestartClock();
+        return;
     }
-    ShowClock();
+    DraftPanel dialog(this, "frmViewTeam", QString::fromLatin1(DraftTitle),
+                      Conventions().EnterKeyMode);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* frame = new QGroupBox(
+        league_.TeamName(*team).trimmed().replace(u'&', QStringLiteral("&&")), &dialog);
+    frame->setObjectName(QStringLiteral("fraViewTeam"));
+    auto* inFrame = new QVBoxLayout(frame);
+    layout->addWidget(frame);
+    if (league_.Options.UseSalaryCap != 0) {
+        auto* cap = new QLabel(run_->CapLine(*team), &dialog);
+        cap->setObjectName(QStringLiteral("lblCapLine"));
+        inFrame->addWidget(cap);
+    }
+    auto* list = new QTreeWidget(&dialog);
+    list->setObjectName(QStringLiteral("lstViewTeam"));
+    list->setHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Team"), QStringLiteral("Position")});
+    list->setRootIsDecorated(false);
+    for (const TeamPickLine& line : run_->TeamPicks(*team)) {
+        list->addTopLevelItem(new QTreeWidgetItem(
+            line.Skipped ? QStringList{QStringLiteral("Pick Skipped")}
+                         : QStringList{line.Player.Name, line.Player.Team, line.Player.Pos}));
+    }
+    ApplyListAppearance(list);
+    list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    inFrame->addWidget(list);
+    auto* ok = DialogButton(&dialog, "cmdViewOK", "OK");
+    dialog.SetOk(ok);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    layout->addLayout(row);
+    dialog.resize(std::max(480, dialog.sizeHint().width()), 420);
+    dialog.exec();
+}
+
+void DraftScreen::ViewPriorPicks() {
+    DraftPanel dialog(this, "frmPriorPicks", QString::fromLatin1(DraftTitle),
+                      Conventions().EnterKeyMode);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QTreeWidget(&dialog);
+    list->setObjectName(QStringLiteral("lstPriorPicks"));
+    list->setHeaderLabels({QStringLiteral("Round"), QStringLiteral("Pick"), QStringLiteral("Name"),
+                           QStringLiteral("Team"), QStringLiteral("Pos"),
+                           QStringLiteral("Fantasy Team")});
+    list->setRootIsDecorated(false);
+    std::vector<PriorRow> rows = run_->Prior();
+    std::sort(rows.begin(), rows.end(), [](const PriorRow& a, const PriorRow& b) {
+        return std::pair(a.Place.Round, a.Place.Pick) < std::pair(b.Place.Round, b.Place.Pick);
+    });
+    for (const PriorRow& row : rows) {
+        auto* item = new QTreeWidgetItem(QStringList{
+            QString(), QString(), row.Skipped ? QStringLiteral("Pick Skipped") : row.Player.Name,
+            row.Player.Team, row.Player.Pos, run_->FantasyTeamOf(row)});
+        item->setData(0, Qt::DisplayRole, row.Place.Round);
+        item->setData(1, Qt::DisplayRole, row.Place.Pick);
+        list->addTopLevelItem(item);
+    }
+    // Rows went in by round and pick, and a sort keeps equal rows in order.
+    list->sortItems(0, Qt::AscendingOrder);
+    SortOnHeaderClicks(list);
+    ApplyListAppearance(list);
+    layout->addWidget(list);
+    auto* hint = new QLabel(
+        QStringLiteral("Click on the column header to sort the list by that column. Click the "
+                       "column header a second time to reverse the sort order. For example, "
+                       "clicking on the Team column will sort by team so you can quickly identify "
+                       "all players drafted for that team so far."),
+        &dialog);
+    hint->setObjectName(QStringLiteral("lblPicksHint"));
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+    auto* ok = DialogButton(&dialog, "cmdPicksOK", "OK");
+    dialog.SetOk(ok);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    layout->addLayout(row);
+    dialog.resize(std::max(640, width() * 3 / 4), std::max(420, height() * 2 / 3));
+    dialog.exec();
+}
+
+void DraftScreen::ManualEntry() {
+    timer_->stop();
+    clock_.Stop();
+    const bool byName = available_->sortColumn() == 0;
+    if (!run_->ManualEntryAllowed(byName)) {
+        RestartClock();
+        return;
+    }
+    DraftPanel dialog(this, "frmManual", QStringLiteral("Manual Player Entry"),
+                      Conventions().EnterKeyMode);
+    auto* form = new QGridLayout(&dialog);
+    auto* name = new QLineEdit(&dialog);
+    name->setObjectName(QStringLiteral("txtManualName"));
+    name->setMaxLength(20);
+    auto* team = new QComboBox(&dialog);
+    team->setObjectName(QStringLiteral("cboManualTeam"));
+    for (int i = 0; i < NflTeamEntries; ++i) {
+        team->addItem(NflTeamTable(i).trimmed());
+    }
+    auto* position = new QComboBox(&dialog);
+    position->setObjectName(QStringLiteral("cboManualPos"));
+    position->addItems(run_->ManualPositions());
+    const auto label = [&dialog](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QString::fromLatin1(text), &dialog);
+        l->setBuddy(buddy);
+        return l;
+    };
+    form->addWidget(label("&Name:", name), 0, 0);
+    form->addWidget(name, 0, 1);
+    form->addWidget(label("NFL &Team:", team), 1, 0);
+    form->addWidget(team, 1, 1);
+    form->addWidget(label("&Position:", position), 2, 0);
+    form->addWidget(position, 2, 1);
+    auto* ok = DialogButton(&dialog, "cmdManualOK", "OK");
+    auto* cancel = DialogButton(&dialog, "cmdManualCancel", "Cancel");
+    dialog.SetOk(ok);
+    std::optional<int> added;
+    connect(ok, &QPushButton::clicked, &dialog, [this, &dialog, &added, name, team, position] {
+        added = run_->ManualEntry(name->text(), team->currentText(), position->currentText());
+        if (added) {
+            dialog.accept();
+        }
+    });
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    form->addLayout(row, 3, 0, 1, 2);
+    dialog.resize(std::max(380, dialog.sizeHint().width()), dialog.sizeHint().height());
+    name->setFocus();
+    dialog.exec();
+    if (added) {
+        // SortUndrafted: back in name order, the new player selected.
+        available_->sortByColumn(0, Qt::AscendingOrder);
+        FillAvailable();
+        for (int i = 0; i < available_->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = available_->topLevelItem(i);
+            if (item->data(0, KeyRole).toInt() == *added) {
+                available_->setCurrentItem(item);
+                available_->scrollToItem(item);
+                break;
+            }
+        }
+    }
+    RestartClock();
+}
+
+void DraftScreen::ShowByeMenu(const QPoint& position) {
+    QTreeWidgetItem* item = available_->itemAt(position);
+    if (item == nullptr) {
+        return;
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuBye"));
+    menu.addAction(run_->ByeMenuText(item->data(0, KeyRole).toInt()));
+    menu.exec(available_->viewport()->mapToGlobal(position));
 }
 
 void DraftScreen::closeEvent(QCloseEvent* event) {

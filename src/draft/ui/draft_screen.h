@@ -8,12 +8,14 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPoint;
 class QPushButton;
-class QScrollBar;
 class QStackedWidget;
 class QTimer;
 class QTreeWidget;
@@ -25,24 +27,37 @@ class League;
 class PlayerFile;
 class Session;
 
-// The skip dialog "Skip Pick for Owner" as a modal dialog of the screen.
-class SkipDialogChooser : public DraftChooser {
+// The draft's dialogs on the screen: the skip dialog "Skip Pick for Owner"
+// (frmSkip: optSkip0..optSkip2, cmdSkipOK), the team panel (frmTeam:
+// lblTeamPrompt, lstTeams, cmdTeamOK, cmdTeamCancel), the resume panel
+// (frmResume: scrRound, scrPick, lblResumeRound, lblResumePick, cmdResumeOK,
+// cmdResumeCancel) and the trade panel (frmTrade: lblTrade1, lblTrade2,
+// lstTrade1, lstTrade2, lblTradeStatus, cmdPerformTrade, cmdDoneTrading).
+// Enter in them follows EnterKeyMode; Esc cancels.
+class DraftDialogs : public DraftChooser {
 public:
-    explicit SkipDialogChooser(QWidget* parent) : parent_(parent) {}
+    DraftDialogs(QWidget* parent, int enterKeyMode, const League& league)
+        : parent_(parent), enterKeyMode_(enterKeyMode), league_(league) {}
     int SkipChoice(int preselected) override;
+    std::optional<int> ChooseTeam(const QString& prompt) override;
+    std::optional<PickPlace> ResumePoint(PickPlace stored) override;
+    void TradePanel(DraftRun& run, int first, int second) override;
 
 private:
     QWidget* parent_;
+    int enterKeyMode_;
+    const League& league_;
 };
 
-// Start/Resume Draft. Controls: the draft panel's txtPick, lstRoster,
-// lstTeamRoster, lstPicks, txtLineup0..txtLineup10, lblRound, lblPick,
-// lblTeam, lblOnDeck, lblLastPick, picClock, cmdSkip, cmdReverse,
-// cmdTrade, cmdResetTimer, cmdTimer, cmdDraftEsc; the trade panel frmTrade
-// with cboTeam1, cboTeam2, lstTrade1, lstTrade2, cmdPerformTrade,
-// cmdDoneTrading; the resume panel's scrRound,
-// scrPick, lblResumeRound, lblResumePick, cmdResumeOK, cmdResumeCancel; the
-// skip dialog's optSkip0..optSkip2 and cmdSkipOK.
+// Start/Resume Draft. Controls: the draft panel's txtPick, lstRoster (its
+// right-click menu mnuBye), lstTeamRoster, lstPicks, txtLineup0..txtLineup10,
+// lblRound, lblPick, fraTeam (the on-clock team's list and counters), lblOnDeck, lblLastPick,
+// picClock, cmdSkip, cmdReverse, cmdTrade, cmdViewTeam, cmdPicks, cmdManual, cmdResetTimer,
+// cmdTimer, cmdDraftEsc; the team view frmViewTeam (fraViewTeam, lstViewTeam,
+// lblCapLine, cmdViewOK); the prior picks frmPriorPicks (lstPriorPicks,
+// lblPicksHint, cmdPicksOK); Manual Player Entry frmManual (txtManualName,
+// cboManualTeam, cboManualPos, cmdManualOK, cmdManualCancel); and the
+// dialogs of DraftDialogs.
 class DraftScreen : public FullScreen {
     Q_OBJECT
 public:
@@ -64,7 +79,7 @@ protected:
 private:
     DraftScreen(Session& session, League& league, PlayerFile& players, DraftChooser* chooser);
     void BuildDraftPanel();
-    void BuildResumePanel();
+    void BuildWaitingPanel();
     void ShowDraftPanel();
     void DisplayRoundInfo();
     void FillAvailable();
@@ -75,10 +90,17 @@ private:
     void Skip(bool expired);
     void StopDraft();
     void TradePicks();
+    void ViewTeam();
+    void ViewPriorPicks();
+    void ManualEntry();
+    void ShowByeMenu(const QPoint& position);
+    void FillTeamRoster();
+    void AskResume();
+    void RestartClock();
 
     Session& session_;
     League& league_;
-    std::unique_ptr<SkipDialogChooser> ownChooser_;
+    std::unique_ptr<DraftDialogs> ownChooser_;
     std::unique_ptr<DraftRun> run_;
     PickClock clock_;
     QTimer* timer_;
@@ -91,15 +113,13 @@ private:
     std::array<QLineEdit*, 11> counters_{};
     QLabel* round_ = nullptr;
     QLabel* pick_ = nullptr;
-    QLabel* team_ = nullptr;
+    QGroupBox* team_ = nullptr;
     QLabel* onDeck_ = nullptr;
     QLabel* lastPick_ = nullptr;
     QLabel* clockLabel_ = nullptr;
     QPushButton* reverse_ = nullptr;
     QPushButton* timerButton_ = nullptr;
     QPushButton* resetButton_ = nullptr;
-    QScrollBar* resumeRound_ = nullptr;
-    QScrollBar* resumePick_ = nullptr;
 };
 
 } // namespace kvl
