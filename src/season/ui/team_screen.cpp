@@ -23,12 +23,14 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -122,7 +124,71 @@ protected:
         screen_->DropOnList(kind_, slot, row);
     }
 
+    // The keyboard does what a drop does: Ctrl+Right and Ctrl+Left move the
+    // player to the next or previous list, Ctrl+Up and Ctrl+Down move a
+    // reserve within the order; the context menu (also the Menu key) offers
+    // the same moves.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->modifiers() == Qt::ControlModifier && currentItem()) {
+            const int row = currentRow();
+            const int list = int(kind_);
+            std::optional<std::pair<TeamScreen::LineupList, int>> move;
+            if (event->key() == Qt::Key_Right && list < 2) {
+                move = {TeamScreen::LineupList(list + 1), -1};
+            } else if (event->key() == Qt::Key_Left && list > 0) {
+                move = {TeamScreen::LineupList(list - 1), -1};
+            } else if (event->key() == Qt::Key_Up && IsReserves() && row > 0) {
+                move = {kind_, row - 1};
+            } else if (event->key() == Qt::Key_Down && IsReserves() && row + 1 < count()) {
+                move = {kind_, row + 2};
+            }
+            if (move) {
+                screen_->MoveLineupPlayer(move->first, SlotOf(currentItem()), move->second);
+                event->accept();
+                return;
+            }
+        }
+        QListWidget::keyPressEvent(event);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QListWidgetItem* item = event->reason() == QContextMenuEvent::Keyboard
+                                    ? currentItem()
+                                    : itemAt(event->pos());
+        if (!item) {
+            return;
+        }
+        setCurrentItem(item);
+        const int slot = SlotOf(item);
+        const int row = this->row(item);
+        QMenu menu(this);
+        const QString names[3] = {QStringLiteral("Move to &Bench"),
+                                  QStringLiteral("Move to &Starters"),
+                                  QStringLiteral("Move to &Reserves")};
+        for (int list = 0; list < 3; ++list) {
+            if (list != int(kind_)) {
+                menu.addAction(names[list], this, [this, list, slot] {
+                    screen_->MoveLineupPlayer(TeamScreen::LineupList(list), slot, -1);
+                });
+            }
+        }
+        if (IsReserves()) {
+            menu.addAction(QStringLiteral("Move &Up"), this, [this, slot, row] {
+                screen_->MoveLineupPlayer(kind_, slot, row - 1);
+            })->setEnabled(row > 0);
+            menu.addAction(QStringLiteral("Move &Down"), this, [this, slot, row] {
+                screen_->MoveLineupPlayer(kind_, slot, row + 2);
+            })->setEnabled(row + 1 < count());
+        }
+        const QPoint at = event->reason() == QContextMenuEvent::Keyboard
+                              ? visualItemRect(item).bottomLeft()
+                              : event->pos();
+        menu.exec(viewport()->mapToGlobal(at));
+    }
+
 private:
+    bool IsReserves() const { return kind_ == TeamScreen::LineupList::Reserves; }
+    static int SlotOf(const QListWidgetItem* item) { return item->data(kSlotRole).toInt(); }
+
     TeamScreen* screen_;
     TeamScreen::LineupList kind_;
 };
@@ -360,8 +426,12 @@ QWidget* TeamScreen::BuildLineupTab() {
         layout->addWidget(list, 1, i);
         lineupLists_[std::size_t(i)] = list;
     }
-    SetHelpText(lineupLists_[0], QStringLiteral("Drag players between the lists to set the "
-                                                "lineup of the displayed game."));
+    for (QListWidget* list : lineupLists_) {
+        SetHelpText(list, QStringLiteral("Drag players between the lists, or move the selected "
+                                         "player with Ctrl+Left and Ctrl+Right (reserves up and "
+                                         "down with Ctrl+Up and Ctrl+Down), to set the lineup of "
+                                         "the displayed game."));
+    }
     return page;
 }
 
@@ -913,6 +983,23 @@ void TeamScreen::RosterItemChanged(QTableWidgetItem* item) {
     // Deferred: the tick refills the list that holds this item.
     QMetaObject::invokeMethod(
         this, [this, slot, column, on] { Tick(slot, Column(column), on); }, Qt::QueuedConnection);
+}
+
+bool TeamScreen::MoveLineupPlayer(LineupList list, int slot, int row) {
+    QListWidget* target = lineupLists_[std::size_t(list)];
+    const bool moved = DropOnList(list, slot, row < 0 ? target->count() : row);
+    // The focus follows the player, so the next key moves it on.
+    for (int i = 0; i < 3; ++i) {
+        QListWidget* shown = lineupLists_[std::size_t(i)];
+        for (int r = 0; r < shown->count(); ++r) {
+            if (shown->item(r)->data(kSlotRole).toInt() == slot) {
+                shown->setCurrentRow(r);
+                shown->setFocus();
+                return moved;
+            }
+        }
+    }
+    return moved;
 }
 
 bool TeamScreen::DropOnList(LineupList list, int slot, int row) {

@@ -88,6 +88,9 @@ public:
     void Tick(int slot, Column column, bool on);
     // A player dropped on a list of the lineup tab at `row`.
     bool DropOnList(LineupList list, int slot, int row);
+    // The same from the keyboard or the context menu; row -1 is the list's
+    // end. The moved player keeps the focus.
+    bool MoveLineupPlayer(LineupList list, int slot, int row);
 
     // The automatic-transaction dialog (the real one unless a test sets it).
     void SetAutoTransDialog(AutoTransDialog dialog) { autoTransDialog_ = std::move(dialog); }

@@ -7,14 +7,17 @@
 #include "season/rosters_lineups.h"
 #include "season/ui/auto_trans_dialog.h"
 
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -111,7 +114,47 @@ protected:
         screen_->MovePlayers(drag->first, drag->second);
     }
 
+    // The keyboard does what a drop does: the selected players go to the
+    // other team with Ctrl+Right from the first list or Ctrl+Left from the
+    // second, or through the context menu (also the Menu key).
+    void keyPressEvent(QKeyEvent* event) override {
+        const int toward = side_ == 1 ? Qt::Key_Right : Qt::Key_Left;
+        if (event->modifiers() == Qt::ControlModifier && event->key() == toward) {
+            MoveSelected();
+            event->accept();
+            return;
+        }
+        QTreeWidget::keyPressEvent(event);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (event->reason() != QContextMenuEvent::Keyboard) {
+            if (QTreeWidgetItem* item = itemAt(event->pos()); item && !item->isSelected()) {
+                setCurrentItem(item);
+            }
+        }
+        if (selectedItems().isEmpty()) {
+            return;
+        }
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("&Move to the other team"), this, [this] { MoveSelected(); });
+        const QPoint at = event->reason() == QContextMenuEvent::Keyboard && currentItem()
+                              ? visualItemRect(currentItem()).bottomLeft()
+                              : event->pos();
+        menu.exec(viewport()->mapToGlobal(at));
+    }
+
 private:
+    void MoveSelected() {
+        QStringList keys;
+        for (int i = 0; i < topLevelItemCount(); ++i) {
+            if (topLevelItem(i)->isSelected()) {
+                keys << topLevelItem(i)->data(0, Qt::UserRole).toString();
+            }
+        }
+        if (!keys.isEmpty()) {
+            screen_->MovePlayers(side_, keys);
+        }
+    }
     bool FromOtherList(const QMimeData* mime) const {
         const auto drag = DecodeDrag(mime);
         return drag && drag->first != side_;

@@ -502,6 +502,41 @@ private Q_SLOTS:
                               QStringLiteral("Dunn,Fitz")}));
     }
 
+    // The keyboard alone sets a lineup: the focus follows the moved player.
+    void keysMoveAPlayerBetweenTheListsAndWithinTheReserves() {
+        Fixture f;
+        auto screen = f.Open();
+        QVERIFY(screen);
+        auto* bench = Control<QListWidget>(screen.get(), QStringLiteral("lstBench"));
+        auto* starters = Control<QListWidget>(screen.get(), QStringLiteral("lstStarters"));
+        auto* reserves = Control<QListWidget>(screen.get(), QStringLiteral("lstReserves"));
+        bench->setCurrentRow(0); // Dunn
+        QTest::keyClick(bench, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(Names(starters), (QStringList{QStringLiteral("Arden,Cole"),
+                                               QStringLiteral("Baker,Dion"),
+                                               QStringLiteral("Dunn,Fitz")}));
+        QCOMPARE(starters->currentItem()->text().section(QStringLiteral("  "), 1, 1),
+                 QStringLiteral("Dunn,Fitz"));
+        QTest::keyClick(starters, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(Names(reserves),
+                 (QStringList{QStringLiteral("Crane,Eli"), QStringLiteral("Dunn,Fitz")}));
+        QTest::keyClick(reserves, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(Names(reserves),
+                 (QStringList{QStringLiteral("Dunn,Fitz"), QStringLiteral("Crane,Eli")}));
+        QTest::keyClick(reserves, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(Names(reserves),
+                 (QStringList{QStringLiteral("Crane,Eli"), QStringLiteral("Dunn,Fitz")}));
+        // Ctrl+Right on the last list and Ctrl+Down on the last reserve do nothing.
+        QTest::keyClick(reserves, Qt::Key_Right, Qt::ControlModifier);
+        QTest::keyClick(reserves, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(Names(reserves),
+                 (QStringList{QStringLiteral("Crane,Eli"), QStringLiteral("Dunn,Fitz")}));
+        QTest::keyClick(reserves, Qt::Key_Left, Qt::ControlModifier);
+        QTest::keyClick(starters, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(Names(bench), QStringList{QStringLiteral("Dunn,Fitz")});
+        QVERIFY(Control<QPushButton>(screen.get(), QStringLiteral("cmdOK"))->isEnabled());
+    }
+
     void aDepositEnteredMeanwhileSurvivesTheNextSave() {
         Fixture f;
         auto screen = f.Open();

@@ -255,6 +255,31 @@ private Q_SLOTS:
         QVERIFY(f.t.errors.reports.isEmpty());
     }
 
+    // The keyboard does what a drag does: the selected players cross with
+    // Ctrl+Right from the first list and Ctrl+Left from the second; the
+    // opposite keys do nothing.
+    void keysMoveTheSelectedPlayersToTheOtherTeam() {
+        Fixture f;
+        QVERIFY(f.ok);
+        auto screen = f.Open(false);
+        QVERIFY(screen);
+        QTreeWidget* first = List(screen.get(), 1);
+        QTreeWidget* second = List(screen.get(), 2);
+        first->topLevelItem(0)->setSelected(true);
+        first->topLevelItem(2)->setSelected(true);
+        QTest::keyClick(first, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(Rows(screen.get(), 1).size(), 3);
+        QTest::keyClick(first, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(Rows(screen.get(), 1), QStringList({"Rice,Jerry|SF|WR"}));
+        QCOMPARE(Rows(screen.get(), 2),
+                 QStringList({"Manning,Peyton|IND|QB", "Moss,Randy|MIN|WR", "(0900)||",
+                              "Brady,Tom|NE|QB", "Smith,Emmitt|DAL|RB"}));
+        second->clearSelection();
+        second->topLevelItem(3)->setSelected(true);
+        QTest::keyClick(second, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(Rows(screen.get(), 1), QStringList({"Rice,Jerry|SF|WR", "Brady,Tom|NE|QB"}));
+    }
+
     void nothingTradedWhenEveryMoveIsUndoneOrCancelled() {
         Fixture f;
         QVERIFY(f.ok);
