@@ -74,14 +74,32 @@ Answer FromQt(int button, MessageButtons buttons) {
     }
 }
 
-QString FilterText(const FileRequest& request) {
-    return request.Filters.join(QStringLiteral(";;"));
-}
-
-QString SelectedFilter(const FileRequest& request) {
-    return request.FilterIndex >= 0 && request.FilterIndex < request.Filters.size()
-               ? request.Filters.at(request.FilterIndex)
-               : QString();
+// A file dialog wide enough for its name, size and type columns, showing
+// each filter by its description alone ("(22WK??CO.TXT)", not the pattern
+// twice over).
+std::optional<QString> RunFileDialog(QWidget* parent, const FileRequest& request,
+                                     QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, request.Title, request.Folder);
+    dialog.setObjectName(QStringLiteral("dlgFile"));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (!request.Filters.isEmpty()) {
+        dialog.setNameFilters(request.Filters);
+        if (request.FilterIndex >= 0 && request.FilterIndex < request.Filters.size()) {
+            dialog.selectNameFilter(request.Filters.at(request.FilterIndex));
+        }
+    }
+    if (!request.FileName.isEmpty()) {
+        dialog.selectFile(request.FileName);
+    }
+    dialog.resize(820, 520);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() ||
+        dialog.selectedFiles().front().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front();
 }
 
 std::optional<QString> Chosen(const QString& path) {
@@ -109,17 +127,11 @@ std::optional<QString> QtPrompter::Input(const InputRequest& request) {
 }
 
 std::optional<QString> QtPrompter::OpenFile(const FileRequest& request) {
-    QString filter = SelectedFilter(request);
-    return Chosen(QFileDialog::getOpenFileName(Parent(), request.Title,
-                                               QDir(request.Folder).filePath(request.FileName),
-                                               FilterText(request), &filter));
+    return RunFileDialog(Parent(), request, QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> QtPrompter::SaveFile(const FileRequest& request) {
-    QString filter = SelectedFilter(request);
-    return Chosen(QFileDialog::getSaveFileName(Parent(), request.Title,
-                                               QDir(request.Folder).filePath(request.FileName),
-                                               FilterText(request), &filter));
+    return RunFileDialog(Parent(), request, QFileDialog::AcceptSave);
 }
 
 std::optional<QString> QtPrompter::ChooseFolder(const FileRequest& request) {

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +30,12 @@ ImportStatsScreen::ImportStatsScreen(ScreenContext context, Session& session, Pl
         QString::number(files_.Week) + QStringLiteral("  ") + NflWeekLabel(files_.Week), this);
     currentWeek_->setObjectName(QStringLiteral("lblCurrentWeek"));
     form->addRow(QStringLiteral("Current Week:"), currentWeek_);
+    // The file the import reads (its sibling files sit beside it).
+    auto* file = new QLabel(QDir::toNativeSeparators(files_.Co), this);
+    file->setObjectName(QStringLiteral("lblFile"));
+    file->setWordWrap(true);
+    file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(QStringLiteral("File:"), file);
     Body()->addLayout(form);
 
     clearWeek_ =
@@ -124,13 +132,19 @@ void ImportStatsScreen::RunImport() {
     for (const AddedPlayer& player : result_.AddedPlayers) {
         addedList_->addItem(player.Text());
     }
+    const QString name = QFileInfo(files_.Co).fileName();
     if (result_.Completed) {
         bar_->setValue(100);
         status_->setText(QStringLiteral("Import process completed."));
+        HelpLine()->setText(QStringLiteral("%1 read: %2 players updated, %3 added.")
+                                .arg(name)
+                                .arg(result_.Updated)
+                                .arg(result_.Added));
     } else {
         // Nothing more to do on this screen after an import that stopped;
         // another attempt starts from the command again.
         status_->setText(QStringLiteral("Import process stopped."));
+        HelpLine()->setText(QStringLiteral("The import of %1 stopped before the end.").arg(name));
     }
 }
 

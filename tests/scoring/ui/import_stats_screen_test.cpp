@@ -116,12 +116,15 @@ private Q_SLOTS:
         QVERIFY(status);
         QCOMPARE(status->text(), QStringLiteral("Click OK to start import process."));
         QVERIFY(Control<QLabel>(screen, "lblCurrentWeek")->text().startsWith("1 "));
+        QCOMPARE(Control<QLabel>(screen, "lblFile")->text(), f.t.PathOf("22WK01CO.TXT"));
         auto* clear = Control<QCheckBox>(screen, "chkClearWeek");
         QVERIFY(clear && !clear->isChecked());
 
         QTest::mouseClick(Control<QPushButton>(screen, "cmdOK"), Qt::LeftButton);
         QVERIFY2(f.t.prompter.Done(), qPrintable(f.t.prompter.Failures().join('\n')));
         QCOMPARE(status->text(), QStringLiteral("Import process completed."));
+        QCOMPARE(screen->HelpLine()->text(),
+                 QStringLiteral("22WK01CO.TXT read: 1 players updated, 1 added."));
         QCOMPARE(Control<QProgressBar>(screen, "prgImport")->value(), 100);
         QCOMPARE(Control<QLabel>(screen, "lblPlayersUpdated")->text(), QStringLiteral("1"));
         QCOMPARE(Control<QLabel>(screen, "lblPlayersAdded")->text(), QStringLiteral("1"));
