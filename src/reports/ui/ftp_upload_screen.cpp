@@ -87,10 +87,17 @@ FtpUploadScreen::FtpUploadScreen(Session& session, League& league, FtpClientFact
     const QString start =
         !exportFolder.isEmpty() && QFileInfo(exportFolder).isDir() ? exportFolder : QString();
     if (!start.isEmpty()) {
-        const QModelIndex index = localModel_->index(QDir(start).absolutePath());
-        localTree_->setCurrentIndex(index);
-        localTree_->scrollTo(index);
-        ShowLocalFolder(QDir(start).absolutePath());
+        const QString folder = QDir(start).absolutePath();
+        localTree_->setCurrentIndex(localModel_->index(folder));
+        ShowExportFolderInTree();
+        // The folders are read in the background: the way down to the export
+        // folder is opened again as each folder on it has been read.
+        connect(localModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+            if (localFolder_.startsWith(path)) {
+                ShowExportFolderInTree();
+            }
+        });
+        ShowLocalFolder(folder);
     }
     SetStatus(ConnectionText());
     UpdateButtons();
@@ -225,6 +232,14 @@ void FtpUploadScreen::BuildControls() {
                                        "sent are selected."));
     SetHelpText(remote_, QStringLiteral("Double-click a folder to open it; files go into the "
                                         "selected folder."));
+}
+
+void FtpUploadScreen::ShowExportFolderInTree() {
+    const QModelIndex index = localModel_->index(localFolder_);
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) {
+        localTree_->expand(up);
+    }
+    localTree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void FtpUploadScreen::RunOffThread(std::function<void()> work, std::function<void()> done) {

@@ -64,6 +64,7 @@ private:
     using Listing = QPair<QString, QList<FtpEntry>>;
 
     void BuildControls();
+    void ShowExportFolderInTree();
     void RunOffThread(std::function<void()> work, std::function<void()> done);
     void UpdateButtons();
     void SetStatus(const QString& text);

@@ -297,6 +297,44 @@ private Q_SLOTS:
         QVERIFY(!server.Log().contains(QStringLiteral("wrong")));
     }
 
+    void aCutTransferNamesTheFileAndLeavesItChosen() {
+        FtpTestServer server(kUser, kPassword);
+        QVERIFY(server.Port() > 0);
+        QVERIFY(QDir(server.Root()).mkpath(QStringLiteral("site/web")));
+        UploadFixture f(server.Site());
+        QVERIFY(f.ok);
+        // The server drops the data connection of a file named "...cut...".
+        const QString cut = f.Local(QStringLiteral("002-cut.html"));
+        QVERIFY(WriteBytes(cut, QByteArray(512 * 1024, 'z')));
+        FtpUploadScreen screen(f.t.session(), f.league);
+        screen.show();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.IsConnected() && !screen.Busy(), 20000);
+        auto* files = Control<QListWidget>(&screen, QStringLiteral("lstFiles"));
+        QCOMPARE(SelectedFiles(files),
+                 (QStringList{QStringLiteral("001-team01.html"), QStringLiteral("002-cut.html"),
+                              QStringLiteral("logo.bin")}));
+        QTest::mouseClick(Control<QPushButton>(&screen, QStringLiteral("cmdPut")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.Busy(), 30000);
+
+        // The first file arrived and is recorded; the cut one and the one
+        // after it are chosen again, and the status line names the cut one.
+        QCOMPARE(ReadBytes(server.Root() + QStringLiteral("/site/web/001-team01.html")),
+                 QByteArray("<!DOCTYPE html>\n"));
+        QCOMPARE(SelectedFiles(files),
+                 (QStringList{QStringLiteral("002-cut.html"), QStringLiteral("logo.bin")}));
+        QCOMPARE(Control<QLabel>(&screen, QStringLiteral("lblStatus"))->text(),
+                 QStringLiteral("Upload of ") + cut +
+                     QStringLiteral(" failed; 1 of 3 file(s) sent."));
+        // Told as the server's refusal or as a broken connection, by how far
+        // the file got before the cut.
+        QCOMPARE(f.t.prompter.Messages().size(), 1);
+        const QString told = f.t.prompter.Messages()[0].Text;
+        QVERIFY2(told.endsWith(QStringLiteral(" 12003 Extd Err: FtpUploadFile")) ||
+                     told ==
+                         QStringLiteral("12030 Err: FtpUploadFile\nClose Connection and Session?"),
+                 qPrintable(told));
+    }
+
     void anEncryptedSessionSaysSoAndSendsTheFilesWhole() {
         QTemporaryDir keys;
         const QString cert = keys.filePath(QStringLiteral("cert.pem"));
