@@ -564,6 +564,7 @@ public:
         user_ = pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("root");
         const QString data = dir_.filePath(QStringLiteral("data"));
         QProcess install;
+        install.setWorkingDirectory(dir_.path());
         install.setProcessChannelMode(QProcess::MergedChannels);
         install.start(QStringLiteral("mariadb-install-db"),
                       {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
@@ -575,6 +576,7 @@ public:
                    install.errorString();
             return;
         }
+        server_.setWorkingDirectory(dir_.path());
         server_.setProcessChannelMode(QProcess::MergedChannels);
         server_.start(QStringLiteral("/usr/sbin/mariadbd"),
                       {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
@@ -611,6 +613,7 @@ public:
     // it failed.
     std::optional<QByteArray> Client(const QStringList& args, const QByteArray& input = {}) {
         QProcess client;
+        client.setWorkingDirectory(dir_.path());
         client.start(QStringLiteral("mariadb"),
                      QStringList{QStringLiteral("--no-defaults"),
                                  QStringLiteral("--socket=") + Socket(), QStringLiteral("-uroot"),

@@ -15,6 +15,8 @@ class FtpTestServer {
 public:
     FtpTestServer(const QString& user, const QString& password, const QStringList& tls = {}) {
         process_.setProgram(QStringLiteral("/usr/bin/python3"));
+        // Not the test's own folder, which an earlier test may have removed.
+        process_.setWorkingDirectory(root_.path());
         process_.setArguments(
             QStringList{QStringLiteral(KVL_TEST_DATA "/reports/web/ftp_server.py"), root_.path(),
                         user, password} +
