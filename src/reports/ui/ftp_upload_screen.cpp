@@ -296,15 +296,18 @@ void FtpUploadScreen::ShowFailure(const FtpResult& result, const QString& lastRe
 }
 
 void FtpUploadScreen::DropConnection() {
-    if (busy_) {
+    if (busy_ || !connected_) {
         return;
     }
-    ftp_->Close();
-    connected_ = false;
-    encrypted_ = false;
-    remote_->clear();
-    SetStatus(ConnectionText());
-    UpdateButtons();
+    // Closing says goodbye to the server, which may be slow to answer.
+    FtpClient* ftp = ftp_.get();
+    RunOffThread([ftp] { ftp->Close(); },
+                 [this] {
+                     connected_ = false;
+                     encrypted_ = false;
+                     remote_->clear();
+                     SetStatus(ConnectionText());
+                 });
 }
 
 void FtpUploadScreen::Connect() {
@@ -408,17 +411,7 @@ void FtpUploadScreen::Connect() {
 }
 
 void FtpUploadScreen::Disconnect() {
-    if (busy_ || !connected_) {
-        return;
-    }
-    FtpClient* ftp = ftp_.get();
-    RunOffThread([ftp] { ftp->Close(); },
-                 [this] {
-                     connected_ = false;
-                     encrypted_ = false;
-                     remote_->clear();
-                     SetStatus(ConnectionText());
-                 });
+    DropConnection();
 }
 
 QTreeWidgetItem* FtpUploadScreen::FindNode(const QString& path) const {
