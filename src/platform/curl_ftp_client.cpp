@@ -16,6 +16,14 @@ namespace {
 // nor an answer of the server.
 constexpr int kCertificateRefused = 12045;
 constexpr int kConnectionAborted = 12030;
+constexpr int kSecureChannelError = 12157;
+
+// libcurl 7.87 and 7.88 open an active-mode data connection without TLS even
+// on a protected login (fixed in 8.0), so file data would cross in the clear.
+bool ActiveDataGoesPlain() {
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info && info->version_num >= 0x075700 && info->version_num < 0x080000;
+}
 
 void EnsureCurlReady() {
     static std::once_flag once;
@@ -213,8 +221,20 @@ FtpResult CurlFtpClient::Connect(const FtpLogin& login) {
     return {true, 0, {}, {}};
 }
 
+FtpResult CurlFtpClient::UnprotectedData(const QString& operation) const {
+    if (encrypted_ && !login_.Passive && ActiveDataGoesPlain()) {
+        return {false, kSecureChannelError, operation,
+                QStringLiteral("this libcurl would send an active-mode data connection "
+                               "unencrypted; use passive mode")};
+    }
+    return {true, 0, {}, {}};
+}
+
 FtpResult CurlFtpClient::List(const QString& folder, QList<FtpEntry>& entries) {
     entries.clear();
+    if (const FtpResult plain = UnprotectedData(QStringLiteral("FtpFindFirstFile")); !plain.Ok) {
+        return plain;
+    }
     for (const QString& segment : Segments(folder)) {
         if (!SafeRemoteName(segment)) {
             return {false, FtpServerError, QStringLiteral("FtpFindFirstFile"),
@@ -275,6 +295,9 @@ FtpResult CurlFtpClient::Put(const QString& localPath, const QString& remoteName
     if (!SafeRemoteName(remoteName)) {
         return {false, FtpServerError, operation,
                 QStringLiteral("not a file name that may be written")};
+    }
+    if (const FtpResult plain = UnprotectedData(operation); !plain.Ok) {
+        return plain;
     }
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -32,6 +32,8 @@ private:
     QByteArray Address(const QString& folder, const QString& name = {}) const;
     void Prepare(const QByteArray& address);
     FtpResult Failure(int curlCode, const QString& operation) const;
+    // A refusal when a data connection could not be protected as the login is.
+    FtpResult UnprotectedData(const QString& operation) const;
 
     void* curl_ = nullptr;
     FtpLogin login_;

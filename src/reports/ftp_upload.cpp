@@ -137,6 +137,7 @@ UploadRun UploadFiles(FtpClient& ftp, const QString& leagueFolder, const QString
         if (!result.Ok) {
             file.Error = FtpFailureText(result, ftp.LastReply()) + QStringLiteral(" (") +
                          result.Error + u')';
+            file.Result = result;
             failed = true;
             run.Files << file;
             continue;

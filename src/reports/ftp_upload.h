@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kvl {
@@ -48,6 +49,7 @@ struct FileUpload {
     bool Ok = false;
     bool Attempted = false;
     QString Error;
+    FtpResult Result; // the client's answer, for a file that failed to arrive
 };
 
 struct UploadRun {

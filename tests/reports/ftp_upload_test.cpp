@@ -4,6 +4,7 @@
 #include "platform/curl_ftp_client.h"
 #include "platform/secret_store.h"
 #include "support/batch_process.h"
+#include "support/ftp_test_server.h"
 #include "support/league_fixture.h"
 #include "support/test_session.h"
 
@@ -16,6 +17,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <curl/curl.h>
+
+#include <algorithm>
 
 namespace kvl::test {
 namespace {
@@ -34,44 +39,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-// pyftpdlib on loopback, serving a temporary folder.
-class FtpServer {
+class FtpServer : public FtpTestServer {
 public:
-    // With a certificate and its key the server offers explicit TLS.
-    explicit FtpServer(const QStringList& tls = {}) {
-        process_.setProgram(QStringLiteral("/usr/bin/python3"));
-        process_.setArguments(
-            QStringList{QStringLiteral(KVL_TEST_DATA "/reports/web/ftp_server.py"), root_.path(),
-                        kUser, kPassword} +
-            tls);
-        process_.start();
-        if (process_.waitForReadyRead(15000)) {
-            const QByteArray line = process_.readLine().trimmed();
-            if (line.startsWith("PORT ")) {
-                port_ = line.mid(5).toInt();
-            }
-        }
-    }
-    ~FtpServer() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    int Port() const { return port_; }
-    QString Site() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
-    QString Root() const { return root_.path(); }
-    QString Log() {
-        while (process_.waitForReadyRead(300)) {
-            log_ += QString::fromUtf8(process_.readAllStandardError());
-        }
-        log_ += QString::fromUtf8(process_.readAllStandardError());
-        return log_;
-    }
-
-private:
-    QTemporaryDir root_;
-    QProcess process_;
-    int port_ = 0;
-    QString log_;
+    explicit FtpServer(const QStringList& tls = {}) : FtpTestServer(kUser, kPassword, tls) {}
 };
 
 class FtpUploadTest : public ::testing::Test {
@@ -209,19 +179,17 @@ TEST_F(FtpUploadTest, AFileCutMidwayStaysUnrecordedAndOffered) {
               (QStringList{Local(QStringLiteral("b-cut.html")), Local(QStringLiteral("c.html"))}));
 }
 
-TEST(FtpTls, TheLoginIsEncryptedWhenOfferedAndAnUntrustedCertificateIsRefused) {
+// libcurl 7.87 and 7.88 leave an active-mode data connection unprotected.
+bool LibcurlLeavesActiveDataPlain() {
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info->version_num >= 0x075700 && info->version_num < 0x080000;
+}
+
+TEST(FtpTls, FilesGoUpEncryptedAndAnUntrustedCertificateIsRefused) {
     QTemporaryDir keys;
     const QString cert = keys.filePath(QStringLiteral("cert.pem"));
     const QString key = keys.filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                   key, QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("1"),
-                   QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
-    ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0)
-        << openssl.readAllStandardError().toStdString();
+    ASSERT_TRUE(MakeLoopbackCertificate(cert, key));
     FtpServer server({cert, key});
     ASSERT_GT(server.Port(), 0);
     FtpLogin login;
@@ -240,8 +208,49 @@ TEST(FtpTls, TheLoginIsEncryptedWhenOfferedAndAnUntrustedCertificateIsRefused) {
     const FtpResult trusted = ftp.Connect(login);
     ASSERT_TRUE(trusted.Ok) << trusted.Error.toStdString();
     EXPECT_TRUE(ftp.Encrypted());
-    // Transfers over TLS are left out: pyftpdlib's TLS data channel resets
-    // the handshake of libcurl's client here, whatever the TLS version.
+    // The untrusted attempt never sent the user name.
+    EXPECT_EQ(server.Log().count(QStringLiteral("USER '") + kUser + QStringLiteral("' logged in")),
+              1);
+
+    // The data connections are protected too (PROT P): the files arrive
+    // whole, the listing comes back, and a cut one stays unrecorded.
+    QTemporaryDir local;
+    ASSERT_TRUE(QDir(local.path()).mkpath(QStringLiteral("league")));
+    const QString league = local.filePath(QStringLiteral("league"));
+    const QString page = local.filePath(QStringLiteral("001-team01.html"));
+    const QString cut = local.filePath(QStringLiteral("001-cut.html"));
+    WriteBytes(page, AllBytes());
+    WriteBytes(cut, QByteArray(512 * 1024, 'y'));
+    const UploadRun run = UploadFiles(ftp, league, {page, cut}, false);
+    EXPECT_FALSE(run.Ok);
+    ASSERT_EQ(run.Files.size(), 2);
+    EXPECT_TRUE(run.Files[0].Ok) << run.Files[0].Error.toStdString() << server.Log().toStdString();
+    EXPECT_FALSE(run.Files[1].Ok);
+    EXPECT_EQ(ReadBytes(server.Root() + QStringLiteral("/001-team01.html")), AllBytes());
+    EXPECT_EQ(ChangedFiles(local.path(), ReadUploadRecords(league)), QStringList{cut});
+    QList<FtpEntry> entries;
+    ASSERT_TRUE(ftp.List(QStringLiteral("/"), entries).Ok);
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const FtpEntry& e) {
+        return e.Name == QStringLiteral("001-team01.html") && !e.Folder;
+    }));
+    ftp.Close();
+
+    // Active mode: the file arrives encrypted, or, with a libcurl that would
+    // send it in the clear, nothing is sent and the refusal says why.
+    login.Passive = false;
+    ASSERT_TRUE(ftp.Connect(login).Ok);
+    const QString active = local.filePath(QStringLiteral("active.html"));
+    WriteBytes(active, AllBytes());
+    const FtpResult sent = ftp.Put(active, QStringLiteral("active.html"), false);
+    if (LibcurlLeavesActiveDataPlain()) {
+        EXPECT_FALSE(sent.Ok);
+        EXPECT_EQ(sent.Code, 12157);
+        EXPECT_TRUE(sent.Error.contains(QStringLiteral("passive"))) << sent.Error.toStdString();
+        EXPECT_FALSE(QFile::exists(server.Root() + QStringLiteral("/active.html")));
+    } else {
+        EXPECT_TRUE(sent.Ok) << sent.Error.toStdString();
+        EXPECT_EQ(ReadBytes(server.Root() + QStringLiteral("/active.html")), AllBytes());
+    }
 }
 
 TEST(FtpFilesDat, RecordsKeepCommasAndSkipBadLines) {

@@ -22,10 +22,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace kvl::test {
 namespace {
@@ -456,6 +460,219 @@ TEST_F(WebExportTest, TheChecksRefuseBeforeAnythingIsWritten) {
 
 namespace kvl::test {
 namespace {
+
+// The lines of a page, without their line ends.
+QStringList PageLines(const QString& path) {
+    QStringList lines = QString::fromUtf8(ReadBytes(path)).split(u'\n');
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+        }
+    }
+    return lines;
+}
+
+TEST_F(WebExportTest, DeclaredPlayersAndDoubleHeadersStandAboveTheData) {
+    // Kansas City is on its bye too, so two of team 1 are declared players.
+    ByeWeeks byes;
+    byes.Week[std::size_t(FindNflTeam(QStringLiteral("MIA")))] = 1;
+    byes.Week[std::size_t(FindNflTeam(QStringLiteral("KC")))] = 1;
+    byes.Week[std::size_t(FindNflTeam(QStringLiteral("SF")))] = 2;
+    ts.session().Settings.ByeWeek = ByeWeekSettingText(byes);
+    TeamRecord team;
+    ASSERT_TRUE(league.GetRecord(1, team));
+    team.Rosters[0][3].Lineup2 = QStringLiteral("1"); // D'Amato
+    team.Rosters[0][3].Rollover2 = QStringLiteral("1");
+    team.Rosters[0][5].Lineup2 = QStringLiteral("S"); // Back\Slash;
+    team.Rosters[0][5].Rollover2 = QStringLiteral("0");
+    ASSERT_TRUE(league.PutRecord(1, team));
+
+    const QString doubleHeader1 = QStringLiteral(
+        R"(<p>Double Header Game 1 <input type="radio" checked name="Game" value="1")");
+    const QString doubleHeader2 =
+        QStringLiteral(R"(> Game 2 <input type="radio" name="Game" value="2"></p>)");
+    const QString game1 = QStringLiteral(
+        R"(Al D'Amato not rolled over, Ed Back\Slash; rolled over as  a starter<br>)");
+    const QString game2 = QStringLiteral(
+        R"(Al D'Amato rolled over as  a reserve, Ed Back\Slash; not rolled over<br>)");
+    const QString startOfData =
+        QStringLiteral(R"(<input type="hidden" name="StartOfData" value="==============">)");
+    struct Case {
+        const char* Label;
+        int Rollover;
+        int DoubleHeaders;
+        int SameLineup;
+        QStringList Lines; // from the TeamName field to the StartOfData field
+    };
+    const QList<Case> cases = {
+        {"declared, one game",
+         1,
+         0,
+         0,
+         {QStringLiteral("Declared players: ") + game1, QStringLiteral("<br>"), startOfData}},
+        {"declared, double header with separate lineups",
+         1,
+         -1,
+         0,
+         {doubleHeader1, doubleHeader2, QStringLiteral("Declared players for game 1: ") + game1,
+          QStringLiteral("Declared players for game 2: ") + game2, QStringLiteral("<br>"),
+          startOfData}},
+        {"double header with one lineup", 0, -1, -1, {startOfData}},
+        {"double header with separate lineups, no declared players",
+         0,
+         -1,
+         0,
+         {doubleHeader1, doubleHeader2, startOfData}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Configure([&](LeagueOptions& o) {
+            o.RolloverOption = int16_t(c.Rollover);
+            o.DoubleHeaders = int16_t(c.DoubleHeaders);
+            o.SameLineup = int16_t(c.SameLineup);
+            o.RegularWeeks = 13;
+        });
+        league.Schedule.SetMatchup(1, 1, 1, 1);
+        league.Schedule.SetMatchup(1, 1, 2, 2);
+        league.Schedule.SetMatchup(2, 1, 1, c.DoubleHeaders != 0 ? 2 : 0);
+        league.Schedule.SetMatchup(2, 1, 2, c.DoubleHeaders != 0 ? 3 : 0);
+        ASSERT_TRUE(Export().Ok);
+        EXPECT_TRUE(ts.prompter.Done()) << ts.prompter.Failures().join('\n').toStdString();
+
+        const QStringList lines = PageLines(Html(QStringLiteral("001-team01.html")));
+        const qsizetype teamName = lines.indexOf(
+            QStringLiteral(R"(<input type="hidden" name="TeamName" value="1-Sharks &amp; )"
+                           R"(&quot;Jets&quot;">)"));
+        ASSERT_GE(teamName, 0) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.mid(teamName + 1, c.Lines.size()), c.Lines);
+
+        // A declared player on his bye is locked; without the rule he is not.
+        const QJsonObject page = ReadPage(Html(QStringLiteral("001-team01.html")));
+        EXPECT_EQ(Json(page[QStringLiteral("errors")]), "[]");
+        EXPECT_EQ(InputNamed(page, QStringLiteral("0008D'Amato,Al{TE}"), QStringLiteral(" "))
+                      .contains(QStringLiteral("disabled")),
+                  c.Rollover == 1);
+    }
+}
+
+// A throwaway MariaDB server: its own data folder and socket in a temporary
+// folder, no network, run as the user running the test (root included).
+class ScratchMariaDb {
+public:
+    ScratchMariaDb() {
+        const passwd* pw = getpwuid(geteuid());
+        user_ = pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("root");
+        const QString data = dir_.filePath(QStringLiteral("data"));
+        QProcess install;
+        install.setWorkingDirectory(dir_.path());
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QStringLiteral("mariadb-install-db"),
+                      {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                       QStringLiteral("--user=") + user_,
+                       QStringLiteral("--auth-root-authentication-method=normal"),
+                       QStringLiteral("--skip-test-db")});
+        if (!install.waitForFinished(120000) || install.exitCode() != 0) {
+            why_ = QStringLiteral("mariadb-install-db: ") + QString::fromUtf8(install.readAll()) +
+                   install.errorString();
+            return;
+        }
+        server_.setWorkingDirectory(dir_.path());
+        server_.setProcessChannelMode(QProcess::MergedChannels);
+        server_.start(QStringLiteral("/usr/sbin/mariadbd"),
+                      {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                       QStringLiteral("--socket=") + Socket(), QStringLiteral("--skip-networking"),
+                       QStringLiteral("--user=") + user_,
+                       QStringLiteral("--pid-file=") + dir_.filePath(QStringLiteral("db.pid")),
+                       QStringLiteral("--innodb-buffer-pool-size=16M")});
+        for (int i = 0; i < 300; ++i) {
+            if (server_.state() == QProcess::NotRunning) {
+                break;
+            }
+            if (Client({QStringLiteral("-e"), QStringLiteral("SELECT 1")}).has_value()) {
+                ready_ = true;
+                return;
+            }
+            QThread::msleep(200);
+        }
+        why_ = QStringLiteral("mariadbd did not start: ") + QString::fromUtf8(server_.readAll());
+    }
+    ~ScratchMariaDb() {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate(); // a clean shutdown
+            if (!server_.waitForFinished(30000)) {
+                server_.kill();
+                server_.waitForFinished(5000);
+            }
+        }
+    }
+    bool Ready() const { return ready_; }
+    QString Why() const { return why_; }
+    QString Socket() const { return dir_.filePath(QStringLiteral("db.sock")); }
+
+    // Runs the command-line client on the server; its output, or empty when
+    // it failed.
+    std::optional<QByteArray> Client(const QStringList& args, const QByteArray& input = {}) {
+        QProcess client;
+        client.setWorkingDirectory(dir_.path());
+        client.start(QStringLiteral("mariadb"),
+                     QStringList{QStringLiteral("--no-defaults"),
+                                 QStringLiteral("--socket=") + Socket(), QStringLiteral("-uroot"),
+                                 QStringLiteral("--batch"), QStringLiteral("--raw"),
+                                 QStringLiteral("--skip-column-names"),
+                                 QStringLiteral("--default-character-set=utf8mb4")} +
+                         args);
+        client.write(input);
+        client.closeWriteChannel();
+        if (!client.waitForFinished(60000) || client.exitCode() != 0) {
+            lastError_ = QString::fromUtf8(client.readAllStandardError());
+            return std::nullopt;
+        }
+        return client.readAllStandardOutput();
+    }
+    QString LastError() const { return lastError_; }
+
+private:
+    QTemporaryDir dir_;
+    QString user_;
+    QProcess server_;
+    bool ready_ = false;
+    QString why_;
+    QString lastError_;
+};
+
+TEST_F(WebExportTest, RosterSqlLoadsIntoMariaDbAndReadsBackAsGiven) {
+    ASSERT_TRUE(Export().Ok);
+    ScratchMariaDb db;
+    ASSERT_TRUE(db.Ready()) << db.Why().toStdString();
+    const QByteArray schema =
+        "CREATE DATABASE kvl CHARACTER SET utf8mb4; USE kvl; CREATE TABLE `Roster` ("
+        "`Team_Num_Row` VARCHAR(4), `Team_Name` VARCHAR(60), `Player_ID` VARCHAR(10), "
+        "`Player_Name` VARCHAR(60), `Position` VARCHAR(2), `NFL_Team` VARCHAR(3), "
+        "`NFL_Opponent` VARCHAR(4), `Game_Status` VARCHAR(2), `Lock_Status` VARCHAR(1), "
+        "`LS` VARCHAR(1));";
+    ASSERT_TRUE(db.Client({}, schema).has_value()) << db.LastError().toStdString();
+    ASSERT_TRUE(db.Client({QStringLiteral("kvl")}, ReadBytes(Html(QStringLiteral("Roster.sql"))))
+                    .has_value())
+        << db.LastError().toStdString();
+    const std::optional<QByteArray> rows =
+        db.Client({QStringLiteral("kvl"), QStringLiteral("-e"),
+                   QStringLiteral("SELECT `Team_Num_Row`, `Team_Name`, `Player_ID`, `Player_Name`, "
+                                  "`Position`, `Game_Status`, `Lock_Status` FROM `Roster` ORDER BY "
+                                  "`Team_Num_Row`")});
+    ASSERT_TRUE(rows.has_value()) << db.LastError().toStdString();
+    const QString team1 = QStringLiteral("Sharks & \"Jets\"");
+    const QStringList expected = {
+        QStringList{"0101", team1, "P05", "<script>x,Al", "QB", "S", "1"}.join(u'\t'),
+        QStringList{"0102", team1, "P06", "A&amp;B,Joe", "RB", "S", "0"}.join(u'\t'),
+        QStringList{"0103", team1, "P07", "O\"Brien,Pat", "RB", "1", "0"}.join(u'\t'),
+        QStringList{"0104", team1, "P09", "Lee:S,Tom", "WR", "S", "2"}.join(u'\t'),
+        QStringList{"0105", team1, "P08", "D'Amato,Al", "TE", "", "0"}.join(u'\t'),
+        QStringList{"0106", team1, "P10", "Back\\Slash;,Ed", "K", "S", "1"}.join(u'\t'),
+        QStringList{"0201", "Team 2", "P11", "Plain,Bob", "QB", "S", "1"}.join(u'\t'),
+    };
+    EXPECT_EQ(QString::fromUtf8(*rows).split(u'\n', Qt::SkipEmptyParts).join(u'\n').toStdString(),
+              expected.join(u'\n').toStdString());
+}
 
 TEST_F(WebExportTest, KvlbatchExportsTheLeagueAndSaysWhatItWrote) {
     ASSERT_TRUE(league.WriteLeagueOptions());

@@ -580,6 +580,10 @@ void MainWindow::LeagueMaintItem(int item, const QString& caption) {
         ExportWebPages();
         return;
     }
+    if (item == 16) {
+        OpenNamedScreen(QStringLiteral("FTPUpload"), caption);
+        return;
+    }
     NotAvailable(caption);
 }
 

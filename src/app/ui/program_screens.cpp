@@ -13,6 +13,7 @@
 #include "program/session.h"
 #include "program/ui/screen_context.h"
 #include "reports/report_output.h"
+#include "reports/ui/ftp_upload_screen.h"
 #include "reports/ui/report_preview_screen.h"
 #include "reports/ui/reports_screen.h"
 #include "scoring/ui/import_stats_screen.h"
@@ -154,6 +155,9 @@ void RegisterReportScreens(ScreenRegistry& screens, Session& session, League& le
                     return new ReportPreviewScreen(ScreenContextOf(session), session, *writer,
                                                    league.IsOpen() ? &league : nullptr);
                 });
+    screens.Add(QStringLiteral("FTPUpload"), [&session, &league](const ScreenRequest&) {
+        return new FtpUploadScreen(session, league);
+    });
 }
 
 // File menu items 20 and 21, and the backup the reminder at exit asks for.

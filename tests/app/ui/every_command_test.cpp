@@ -27,7 +27,6 @@ const std::set<QString> kNotBuiltYet = {
     QStringLiteral("System Options"),
     QStringLiteral("Manual Stats Entry"),
     QStringLiteral("Send Email"),
-    QStringLiteral("FTP Upload"),
     QStringLiteral("NFL Stats Inquiry"),
     QStringLiteral("Player Maintenance"),
     QStringLiteral("Stats Inquiry"),
