@@ -108,6 +108,7 @@ void AddStandingsCommands(CommandRegistry& registry);
 void AddBackupCommands(CommandRegistry& registry);
 void AddDraftCommands(CommandRegistry& registry);
 void AddWebCommands(CommandRegistry& registry);
+void AddStreamCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.

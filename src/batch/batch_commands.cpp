@@ -17,6 +17,7 @@ const CommandRegistry& BatchCommands() {
         AddBackupCommands(r);
         AddDraftCommands(r);
         AddWebCommands(r);
+        AddStreamCommands(r);
         return r;
     }();
     return registry;
