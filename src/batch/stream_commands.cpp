@@ -126,8 +126,8 @@ int StreamRun(BatchContext& context) {
         throw UsageError("--out takes a file ending in .pdf, .htm, .html, .rtf or .vsd");
     }
     const QString leaguePath = LeagueFolderPath(context.Sess, folder);
-    const std::optional<QString> path =
-        NamedStream(context, given, {LeagueStreamFolder(leaguePath), ProgramStreamFolder(context.Sess)});
+    const std::optional<QString> path = NamedStream(
+        context, given, {LeagueStreamFolder(leaguePath), ProgramStreamFolder(context.Sess)});
     if (!path) {
         return ExitFailed;
     }
@@ -157,7 +157,8 @@ int StreamRun(BatchContext& context) {
         if (out) {
             chosen = fixed;
         } else if (defaults.Target == OutputTarget::None) {
-            problem = QStringLiteral("the stream's export defaults choose no file: give --out FILE");
+            problem =
+                QStringLiteral("the stream's export defaults choose no file: give --out FILE");
             return false;
         }
         chosen.AutoStart = false;
@@ -188,17 +189,17 @@ int StreamRun(BatchContext& context) {
     }
     context.Err.flush();
     if (!result.Finished) {
-        return Refused(context, problem.isEmpty() ? QStringLiteral("the stream made no output")
-                                                  : problem);
+        return Refused(context,
+                       problem.isEmpty() ? QStringLiteral("the stream made no output") : problem);
     }
-    context.PrintJson(QJsonObject{
-        {QStringLiteral("file"), *path},
-        {QStringLiteral("week"), result.Week},
-        {QStringLiteral("reports"), result.Reports},
-        {QStringLiteral("pages"), writer.PageCount()},
-        {QStringLiteral("subject"), result.Subject},
-        {QStringLiteral("files"), QJsonArray::fromStringList(result.OutputFiles)},
-        {QStringLiteral("skipped"), QJsonArray::fromStringList(result.Skipped)}});
+    context.PrintJson(
+        QJsonObject{{QStringLiteral("file"), *path},
+                    {QStringLiteral("week"), result.Week},
+                    {QStringLiteral("reports"), result.Reports},
+                    {QStringLiteral("pages"), writer.PageCount()},
+                    {QStringLiteral("subject"), result.Subject},
+                    {QStringLiteral("files"), QJsonArray::fromStringList(result.OutputFiles)},
+                    {QStringLiteral("skipped"), QJsonArray::fromStringList(result.Skipped)}});
     return ExitOk;
 }
 
@@ -209,8 +210,9 @@ QString ReportLine(const QString& given, const StreamReportSettings& current) {
     const QString name = colon < 0 ? given : given.left(colon);
     const ReportCatalogueEntry* entry = FindCatalogueReport(name.trimmed());
     if (!entry || !IsStreamableKind(entry->Kind)) {
-        throw UsageError(
-            QStringLiteral("%1 is not a report that can be put in a stream").arg(name).toStdString());
+        throw UsageError(QStringLiteral("%1 is not a report that can be put in a stream")
+                             .arg(name)
+                             .toStdString());
     }
     QString text = StreamOptionText(entry->Kind, current);
     if (colon >= 0) {
@@ -237,7 +239,8 @@ int StreamSave(BatchContext& context) {
         throw UsageError("stream save takes either --league L or --multi");
     }
     if (multi ? !reports.isEmpty() : !members.isEmpty()) {
-        throw UsageError("a league stream holds --report NAME, a multi-league stream --member FILE");
+        throw UsageError(
+            "a league stream holds --report NAME, a multi-league stream --member FILE");
     }
     QString base = context.Sess.ProgramFolder;
     ReportStream stream;
@@ -247,7 +250,8 @@ int StreamSave(BatchContext& context) {
             const std::optional<StreamMember> member =
                 ResolveStreamMember(context.Sess, QFileInfo(m).absoluteFilePath());
             if (!member || !QFileInfo(member->Path).isFile()) {
-                return Refused(context, QStringLiteral("%1 is not a league's report stream").arg(m));
+                return Refused(context,
+                               QStringLiteral("%1 is not a league's report stream").arg(m));
             }
             stream.Items << member->Path;
         }
@@ -272,8 +276,9 @@ int StreamSave(BatchContext& context) {
         }
         existing = FindFileNoCase(streamFolder, StreamFileName(*n));
         if (existing.isEmpty()) {
-            return Refused(context, QStringLiteral("there is no report stream %1 to change")
-                                        .arg(StreamFileName(*n)));
+            return Refused(
+                context,
+                QStringLiteral("there is no report stream %1 to change").arg(StreamFileName(*n)));
         }
     }
     stream.ExportDefaults = NewStreamExportDefaults(base);
@@ -286,9 +291,10 @@ int StreamSave(BatchContext& context) {
     if (!saved.Ok) {
         return Refused(context, saved.Message);
     }
-    context.PrintJson(QJsonObject{{QStringLiteral("file"), saved.Path},
-                                  {QStringLiteral("description"), stream.Description},
-                                  {QStringLiteral("lines"), QJsonArray::fromStringList(stream.Items)}});
+    context.PrintJson(
+        QJsonObject{{QStringLiteral("file"), saved.Path},
+                    {QStringLiteral("description"), stream.Description},
+                    {QStringLiteral("lines"), QJsonArray::fromStringList(stream.Items)}});
     return ExitOk;
 }
 
@@ -317,9 +323,9 @@ int StreamDelete(BatchContext& context) {
     }
     const std::optional<ReportStream> stream = ReadReportStream(*path);
     const QString description = stream ? stream->Description : QString();
-    if (!context.Sess.Prompts().Confirm(
-            QStringLiteral("Are you sure you wish to delete ") + description + u'?',
-            context.Sess.MessageTitle, true)) {
+    if (!context.Sess.Prompts().Confirm(QStringLiteral("Are you sure you wish to delete ") +
+                                            description + u'?',
+                                        context.Sess.MessageTitle, true)) {
         return Refused(context, QStringLiteral("the stream was kept"));
     }
     QString why;

@@ -365,8 +365,8 @@ std::optional<ReportStream> ReadReportStream(const QString& path, QString* error
 }
 
 QString StreamFileName(int number) {
-    return QStringLiteral("RPTSTRM.%1").arg(std::clamp(number, 0, MaxStreamNumber), 3, 10,
-                                            QChar(u'0'));
+    return QStringLiteral("RPTSTRM.%1")
+        .arg(std::clamp(number, 0, MaxStreamNumber), 3, 10, QChar(u'0'));
 }
 
 bool IsStreamFileName(const QString& name) {
@@ -426,8 +426,7 @@ std::optional<StreamMember> ResolveStreamMember(const Session& session, const QS
     }
     StreamMember member;
     member.LeagueFolder = parts.at(0).toUpper();
-    const QString folder =
-        LeagueStreamFolder(LeagueFolderPath(session, member.LeagueFolder));
+    const QString folder = LeagueStreamFolder(LeagueFolderPath(session, member.LeagueFolder));
     const QString found = FindFileNoCase(folder, parts.at(2));
     member.Path = found.isEmpty() ? folder + u'/' + parts.at(2).toUpper() : found;
     return member;
@@ -593,9 +592,9 @@ std::optional<int> AskStreamWeek(Prompter& prompts, const QString& messageTitle,
     const int current = ReportScrollWeek(options);
     QString proposed = QString::number(ProposedStreamWeek(options, hasStandings));
     for (;;) {
-        const std::optional<QString> answer = prompts.Input(
-            {QStringLiteral("Enter week number to report:"), QStringLiteral("Week Number"),
-             proposed});
+        const std::optional<QString> answer =
+            prompts.Input({QStringLiteral("Enter week number to report:"),
+                           QStringLiteral("Week Number"), proposed});
         if (!answer) {
             return std::nullopt;
         }
@@ -641,9 +640,8 @@ QList<StreamReport> RunnableReports(const ReportStream& stream, const StreamRepo
                                     QStringList& skipped) {
     QList<StreamReport> reports;
     for (int i = 0; i < stream.Items.size(); ++i) {
-        const QString where = QStringLiteral("Line %1 of report stream \"%2\"")
-                                  .arg(i + 3)
-                                  .arg(stream.Description);
+        const QString where =
+            QStringLiteral("Line %1 of report stream \"%2\"").arg(i + 3).arg(stream.Description);
         const StreamLine line = ParseStreamLine(stream.Items.at(i));
         if (!IsStreamableKind(line.Kind)) {
             skipped << where + QStringLiteral(" names no report that can be put in a stream.");
@@ -733,8 +731,8 @@ private:
                 }
             }
         }
-        ReportRun run{session_, league_,  players_, output_,  writer_,
-                      report.Settings.Options, week, notes, saveNotes};
+        ReportRun run{session_, league_, players_, output_, writer_, report.Settings.Options,
+                      week,     notes,   saveNotes};
         const QString savedTitle = session_.MessageTitle;
         session_.MessageTitle = QString::fromLatin1(entry->ProgramTitle);
         const bool opened = PrintCatalogueReport(run, report.Kind);
@@ -853,7 +851,8 @@ StreamRunResult RunReportStream(Session& session, League& league, PlayerFile& pl
                 continue;
             }
             QString readWhy;
-            const std::optional<ReportStream> memberStream = ReadReportStream(member.Path, &readWhy);
+            const std::optional<ReportStream> memberStream =
+                ReadReportStream(member.Path, &readWhy);
             if (!memberStream) {
                 result.Skipped << readWhy;
                 continue;

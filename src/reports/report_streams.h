@@ -111,7 +111,7 @@ QList<StreamListEntry> AllLeagueStreams(const Session& session);
 struct StreamSaveResult {
     bool Ok = false;
     QString Path;
-    QString Message;      // said to the user when not Ok
+    QString Message;        // said to the user when not Ok
     bool FocusName = false; // the description was at fault
 };
 inline constexpr const char* BlankDescriptionText = "Description can not be blank!";

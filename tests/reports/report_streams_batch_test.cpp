@@ -68,9 +68,9 @@ TEST_F(StreamBatchTest, SaveChecksWhatTheEditorChecks) {
 }
 
 TEST_F(StreamBatchTest, SaveListRunAndDeleteLeagueAndMultiLeagueStreams) {
-    test::BatchRun run = Batch({"stream", "save", "--league", "DATA001", "--description",
-                                "Weekly  ", "--report", "standings", "--report",
-                                "weekly-scoring:201", "--report", "1", "--report", "13"});
+    test::BatchRun run =
+        Batch({"stream", "save", "--league", "DATA001", "--description", "Weekly  ", "--report",
+               "standings", "--report", "weekly-scoring:201", "--report", "1", "--report", "13"});
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
     const QString club = Path("DATA001/Reports/RPTSTRM.001");
     EXPECT_EQ(run.Json["file"].toString(), club);
@@ -79,8 +79,8 @@ TEST_F(StreamBatchTest, SaveListRunAndDeleteLeagueAndMultiLeagueStreams) {
                               "/RptStream.vsd|" + reports + "/RptStream.rtf|0|" + reports +
                               "/RptStream.pdf\r\n 1\r\n 0201\r\n 1\r\n131\r\n")
                                  .toUtf8());
-    run = Batch({"stream", "save", "--league", "Second", "--description", "Second's",
-                 "--report", "standings"});
+    run = Batch({"stream", "save", "--league", "Second", "--description", "Second's", "--report",
+                 "standings"});
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
     const QString second = Path("DATA002/Reports/RPTSTRM.001");
     run = Batch({"stream", "save", "--multi", "--description", "Everyone", "--member", second,
@@ -132,8 +132,8 @@ TEST_F(StreamBatchTest, SaveListRunAndDeleteLeagueAndMultiLeagueStreams) {
     EXPECT_FALSE(html.contains(QStringLiteral("<a name=\"Report2\"></a>")));
 
     const QString all = Path("all.htm");
-    run = Batch(
-        {"--no", "stream", "run", multi, "--league", "DATA001", "--week", "1", "--out", all});
+    run =
+        Batch({"--no", "stream", "run", multi, "--league", "DATA001", "--week", "1", "--out", all});
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Json["subject"].toString(), QStringLiteral("1 Week Everyone"));
     html = DecodeCp1252(ReadAll(all));

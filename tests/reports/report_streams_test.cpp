@@ -83,9 +83,8 @@ TEST(StreamOptionText, EachKindReadsAndWritesItsText) {
     EXPECT_EQ(s.Options.FreeAgentSort, (std::array<int, 3>{3, 1, 2}));
     EXPECT_TRUE(s.FreeAgentPositions[10]);
     EXPECT_FALSE(s.FreeAgentPositions[0]);
-    ASSERT_TRUE(ApplyStreamOptionText(5, "2" + QString("1  -12   25") +
-                                             QString("0    0   10").repeated(10),
-                                      s));
+    ASSERT_TRUE(ApplyStreamOptionText(
+        5, "2" + QString("1  -12   25") + QString("0    0   10").repeated(10), s));
     EXPECT_EQ(s.Options.LeadersInclude, 2);
     EXPECT_EQ(s.Options.LeaderMinPoints[0], -12);
     EXPECT_EQ(s.Options.LeaderMaxPlayers[0], 25);
@@ -98,12 +97,29 @@ TEST(StreamOptionText, ShortOrWrongTextsChangeNothing) {
         int Kind;
         QString Text;
     } cases[] = {
-        {0, "12"},      {0, "3  "},    {2, "X001"},   {2, "F41"},     {3, "F101"},
-        {4, "C  1"},    {4, " 5 31"},  {4, "2199 1"}, {4, "C   2"},   {5, "1"},
+        {0, "12"},
+        {0, "3  "},
+        {2, "X001"},
+        {2, "F41"},
+        {3, "F101"},
+        {4, "C  1"},
+        {4, " 5 31"},
+        {4, "2199 1"},
+        {4, "C   2"},
+        {5, "1"},
         {5, "3" + QString("0    0   10").repeated(11)},
-        {10, "1010101010"},             {10, "10101010101    0PPN"}, {10, "10101010101    0PFN9"},
-        {10, "10101010101    0PFN40"}, {12, ""},       {13, "x"},     {6, ""},
-        {8, ""},        {9, ""},       {11, ""},      {16, ""},      {-1, ""},
+        {10, "1010101010"},
+        {10, "10101010101    0PPN"},
+        {10, "10101010101    0PFN9"},
+        {10, "10101010101    0PFN40"},
+        {12, ""},
+        {13, "x"},
+        {6, ""},
+        {8, ""},
+        {9, ""},
+        {11, ""},
+        {16, ""},
+        {-1, ""},
         {99, ""},
     };
     for (const auto& c : cases) {
@@ -142,8 +158,7 @@ TEST(StreamCodec, WritesTheFileLineByLineAndReadsItBack) {
     EXPECT_EQ(back.Items, stream.Items);
 
     // An empty line ends the list; what follows it is not read.
-    const ReportStream cut =
-        DecodeReportStream(QByteArray("Name\r\n|||0|\r\n 0201\r\n\r\n 1\r\n"));
+    const ReportStream cut = DecodeReportStream(QByteArray("Name\r\n|||0|\r\n 0201\r\n\r\n 1\r\n"));
     EXPECT_EQ(cut.Items, QStringList{QStringLiteral(" 0201")});
     // A line break typed into the description cannot end it early.
     stream.Description = QStringLiteral("Two\nlines");
@@ -154,8 +169,8 @@ TEST(StreamCodec, WritesTheFileLineByLineAndReadsItBack) {
         const char* Line;
         int Kind;
         const char* Options;
-    } lines[] = {{" 0201", 0, "201"}, {"13", 13, ""}, {"1", -1, ""}, {"x5F", -1, "F"},
-                 {"-1", -1, ""},     {" 7", 7, ""}};
+    } lines[] = {{" 0201", 0, "201"}, {"13", 13, ""}, {"1", -1, ""},
+                 {"x5F", -1, "F"},    {"-1", -1, ""}, {" 7", 7, ""}};
     for (const auto& l : lines) {
         const StreamLine parsed = ParseStreamLine(QString::fromLatin1(l.Line));
         EXPECT_EQ(parsed.Kind, l.Kind) << l.Line;
@@ -210,8 +225,7 @@ TEST(StreamFiles, WhatAStreamIsFollowsWhereItLies) {
     const QString data = u.PathOf(QStringLiteral("DATA"));
     ASSERT_TRUE(QDir().mkpath(data));
     u.session().ProgramFolder = data;
-    EXPECT_EQ(StreamLocation(u.session(), data + "/Reports/RPTSTRM.001"),
-              StreamPlace::MultiLeague);
+    EXPECT_EQ(StreamLocation(u.session(), data + "/Reports/RPTSTRM.001"), StreamPlace::MultiLeague);
     EXPECT_EQ(StreamLocation(u.session(), data + "/DATA002/Reports/RPTSTRM.001"),
               StreamPlace::League);
 }
@@ -287,7 +301,8 @@ TEST(StreamFiles, SaveChecksListsAndDeletes) {
         SaveReportStream(t.session(), folder, t.PathOf(QStringLiteral("RPTSTRM.001")), stream).Ok);
 
     ReportStream multi{QStringLiteral("All"), NewStreamExportDefaults(t.Folder()), {r.Path}};
-    ASSERT_TRUE(SaveReportStream(t.session(), ProgramStreamFolder(t.session()), QString(), multi).Ok);
+    ASSERT_TRUE(
+        SaveReportStream(t.session(), ProgramStreamFolder(t.session()), QString(), multi).Ok);
     const QList<StreamListEntry> list = ListReportStreams(t.session(), league.FolderPath());
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list[0].Description, QStringLiteral("First again"));
@@ -310,10 +325,10 @@ TEST(StreamWeek, AnswersAreCheckedAgainstTheCurrentWeek) {
         StreamWeekCheck Check;
         int Week;
     } cases[] = {
-        {"5", 7, StreamWeekCheck::Accepted, 5},    {" 7 ", 7, StreamWeekCheck::Accepted, 7},
-        {"8", 7, StreamWeekCheck::AboveCurrent, 0}, {"", 7, StreamWeekCheck::Cancelled, 0},
-        {"0", 7, StreamWeekCheck::Cancelled, 0},   {"-3", 7, StreamWeekCheck::OutOfRange, 0},
-        {"-1", 21, StreamWeekCheck::OutOfRange, 0}, {"22", 21, StreamWeekCheck::AboveCurrent, 0},
+        {"5", 7, StreamWeekCheck::Accepted, 5},      {" 7 ", 7, StreamWeekCheck::Accepted, 7},
+        {"8", 7, StreamWeekCheck::AboveCurrent, 0},  {"", 7, StreamWeekCheck::Cancelled, 0},
+        {"0", 7, StreamWeekCheck::Cancelled, 0},     {"-3", 7, StreamWeekCheck::OutOfRange, 0},
+        {"-1", 21, StreamWeekCheck::OutOfRange, 0},  {"22", 21, StreamWeekCheck::AboveCurrent, 0},
         {"22", 7, StreamWeekCheck::AboveCurrent, 0}, {"abc", 7, StreamWeekCheck::OutOfRange, 0},
         {"21", 21, StreamWeekCheck::Accepted, 21},
     };
@@ -369,9 +384,9 @@ protected:
             ASSERT_TRUE(CreateTeamFile(t.Folder(), QString::fromLatin1(folder), t.errors));
             t.session().SelectedLeagueFolder = QString::fromLatin1(folder);
             ASSERT_TRUE(league.OpenTeamFile());
-            league.Options.LeagueName =
-                QString::fromLatin1(folder) == u"DATA001" ? QStringLiteral("Alpha")
-                                                          : QStringLiteral("Beta");
+            league.Options.LeagueName = QString::fromLatin1(folder) == u"DATA001"
+                                            ? QStringLiteral("Alpha")
+                                            : QStringLiteral("Beta");
             league.Options.NumberOfTeams = 4;
             ASSERT_TRUE(league.WriteLeagueOptions());
             league.CloseTeamFile();
@@ -392,8 +407,8 @@ protected:
     }
 
     QString Stream(const QString& folder, const QString& name, const QByteArray& body) {
-        const QString path = t.PathOf(
-            (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("Reports/") + name);
+        const QString path = t.PathOf((folder.isEmpty() ? QString() : folder + u'/') +
+                                      QStringLiteral("Reports/") + name);
         WriteFile(path, body);
         return path;
     }
@@ -407,7 +422,6 @@ protected:
         const QString text = DecodeCp1252(ReadAll(html));
         return text.mid(text.indexOf(QStringLiteral("</title>"), 0, Qt::CaseInsensitive));
     }
-
 
     TestSession t;
     League league{t.session()};
@@ -423,8 +437,8 @@ protected:
 };
 
 TEST_F(StreamRunTest, HtmlHasContentsAnchorsAndRulesForEveryReportAndDuplicate) {
-    const QString path =
-        Stream("DATA001", "RPTSTRM.001", "Friday  \r\nx.htm|x.vsd|x.rtf|1|x.pdf\r\n 1\r\n13\r\n 1\r\n");
+    const QString path = Stream("DATA001", "RPTSTRM.001",
+                                "Friday  \r\nx.htm|x.vsd|x.rtf|1|x.pdf\r\n 1\r\n13\r\n 1\r\n");
     // Coaching efficiency cannot be made here yet; it is left out and named.
     int notesAsked = 0;
     hooks.EditNotes = [&](const League&, const QString&) -> std::optional<QString> {
@@ -464,8 +478,8 @@ TEST_F(StreamRunTest, HtmlHasContentsAnchorsAndRulesForEveryReportAndDuplicate) 
 }
 
 TEST_F(StreamRunTest, OneReportHasNoContentsAndBadLinesAreSkippedNotIndexed) {
-    const QString path = Stream("DATA001", "RPTSTRM.002",
-                                "One\r\n|||0|\r\n 1\r\n 6\r\n99\r\n 0\r\n 4C  \r\nzz\r\n");
+    const QString path =
+        Stream("DATA001", "RPTSTRM.002", "One\r\n|||0|\r\n 1\r\n 6\r\n99\r\n 0\r\n 4C  \r\nzz\r\n");
     const StreamRunResult r = Run(path);
     ASSERT_TRUE(r.Finished);
     EXPECT_EQ(r.Reports, 1);
@@ -499,8 +513,7 @@ TEST_F(StreamRunTest, MultiLeagueRunsEachMemberInItsLeagueIntoOneDocument) {
     const QByteArray members = (beta + "\r\n" + orphan + "\r\n" + t.Folder() +
                                 "/Data/Reports/RPTSTRM.001\r\n" + gone + "\r\n" + alpha + "\r\n")
                                    .toUtf8();
-    const QString path =
-        Stream("", "RPTSTRM.001", "All leagues\r\nm.htm|||1|\r\n" + members);
+    const QString path = Stream("", "RPTSTRM.001", "All leagues\r\nm.htm|||1|\r\n" + members);
     const StreamRunResult r = Run(path);
     ASSERT_TRUE(r.Finished) << r.Skipped.join(u'\n').toStdString();
     EXPECT_EQ(dialogs, 1);

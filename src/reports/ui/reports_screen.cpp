@@ -871,8 +871,7 @@ void ReportsScreen::RunStream() {
         currentReport_->setText(text);
         currentReport_->setVisible(!text.isEmpty());
     };
-    hooks.EditNotes = [this](const League& league,
-                             const QString& notes) -> std::optional<QString> {
+    hooks.EditNotes = [this](const League& league, const QString& notes) -> std::optional<QString> {
         if (EditNotes) {
             return EditNotes(league.Options.LeagueName, notes);
         }

@@ -130,8 +130,7 @@ void StreamList::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void StreamList::dropEvent(QDropEvent* event) {
-    const QStringList parts =
-        QString::fromUtf8(event->mimeData()->data(kRowMime)).split(u'\n');
+    const QStringList parts = QString::fromUtf8(event->mimeData()->data(kRowMime)).split(u'\n');
     bool ok = false;
     const int sourceRow = parts.value(1).toInt(&ok);
     if (parts.size() != 2 || !ok) {
@@ -239,13 +238,15 @@ QWidget* StreamsScreen::BuildOptionsPanel() {
                                  QStringLiteral("Print summary report only"),
                                  QStringLiteral("Print both detail and summary reports")});
     wl->addWidget(Frame(weekly, QStringLiteral("Reserve Options"), &v));
-    reserveOption_ = Choices<3>(weekly, v, QStringLiteral("optReserveOption"),
-                                {QStringLiteral("Print reserves"),
-                                 QStringLiteral("Print reserve totals only"),
-                                 QStringLiteral("Print every entry")});
-    keepTogether_[0] = Check(weekly, QStringLiteral("chkKeepTogether0"),
-                             QStringLiteral("Keep roster together on a single page (summary only)"));
+    reserveOption_ =
+        Choices<3>(weekly, v, QStringLiteral("optReserveOption"),
+                   {QStringLiteral("Print reserves"), QStringLiteral("Print reserve totals only"),
+                    QStringLiteral("Print every entry")});
+    keepTogether_[0] =
+        Check(weekly, QStringLiteral("chkKeepTogether0"),
+              QStringLiteral("Keep roster together on a single page (summary only)"));
     wl->addWidget(keepTogether_[0]);
+    wl->addStretch();
 
     QWidget* roster = page();
     auto* rl = new QVBoxLayout(roster);
@@ -264,6 +265,7 @@ QWidget* StreamsScreen::BuildOptionsPanel() {
                              QStringLiteral("Keep roster together on a single page"));
     rl->addWidget(nflOpponent_);
     rl->addWidget(keepTogether_[2]);
+    rl->addStretch();
 
     QWidget* lineup = page();
     auto* ll = new QVBoxLayout(lineup);
@@ -282,6 +284,7 @@ QWidget* StreamsScreen::BuildOptionsPanel() {
     ll->addWidget(lineupOpponent_);
     ll->addWidget(lineupReserves_);
     ll->addWidget(keepTogether_[3]);
+    ll->addStretch();
 
     QWidget* tran = page();
     auto* tl = new QVBoxLayout(tran);
@@ -300,6 +303,7 @@ QWidget* StreamsScreen::BuildOptionsPanel() {
     tranActivity_ = Check(tran, QStringLiteral("chkTranActivity"),
                           QStringLiteral("Only display teams that have activity for week(s)"));
     tl->addWidget(tranActivity_);
+    tl->addStretch();
 
     QWidget* leaders = page();
     auto* el = new QVBoxLayout(leaders);
@@ -322,6 +326,7 @@ QWidget* StreamsScreen::BuildOptionsPanel() {
         grid->addWidget(leaderMax_[p], i + 1, 2);
     }
     el->addLayout(grid);
+    el->addStretch();
 
     for (const int kind : {12, 13}) {
         QWidget* keep = page();

@@ -118,15 +118,14 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), Control<QWidget>(&screen, QStringLiteral("txtName")));
         TypeInto(Control<QLineEdit>(&screen, QStringLiteral("txtName")),
                  QStringLiteral("Monday mail "));
-        f.t.prompter.Expect(
-            QStringLiteral("Must assign at least 1 report to this report stream!"));
+        f.t.prompter.Expect(QStringLiteral("Must assign at least 1 report to this report stream!"));
         ok->click();
         QCOMPARE(QApplication::focusWidget(), available);
         QVERIFY(screen.isVisible());
 
-        DoubleClick(available, 1);                 // Standings
-        Drop(available, 0, selected, 0);           // Weekly Scoring before it
-        Drop(available, 4, selected, 99);          // Transactions at the end
+        DoubleClick(available, 1);        // Standings
+        Drop(available, 0, selected, 0);  // Weekly Scoring before it
+        Drop(available, 4, selected, 99); // Transactions at the end
         QCOMPARE(Texts(selected), (QStringList{"Weekly Scoring", "Standings", "Transactions"}));
         f.t.prompter.Expect(
             QStringLiteral("This report is already in this report stream! Add this report "
@@ -199,8 +198,7 @@ private Q_SLOTS:
         QCOMPARE(written.Description, QStringLiteral("Monday mail"));
         QVERIFY(ReadAll(path).startsWith("Monday mail \r\n"));
         QCOMPARE(written.ExportDefaults, NewStreamExportDefaults(f.league.FolderPath()));
-        QCOMPARE(written.Items.mid(0, 3),
-                 (QStringList{" 1", " 0121", " 4 5121"}));
+        QCOMPARE(written.Items.mid(0, 3), (QStringList{" 1", " 0121", " 4 5121"}));
         QVERIFY(written.Items.at(3).startsWith(QStringLiteral("10")));
 
         // Editing loads it back and keeps its file.
