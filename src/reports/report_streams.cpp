@@ -785,6 +785,14 @@ StreamRunResult RunReportStream(Session& session, League& league, PlayerFile& pl
                                          "generated!");
         return result;
     }
+    // A league stream runs on its own league's data only.
+    const QString owner = QFileInfo(QFileInfo(QFileInfo(path).absolutePath()).path()).fileName();
+    if (!multi && !SamePath(LeagueFolderPath(session, owner), league.FolderPath())) {
+        result.Skipped << QStringLiteral("Report stream \"") + stream->Description +
+                              QStringLiteral("\" belongs to the league in ") + owner +
+                              QStringLiteral("; open that league to run it.");
+        return result;
+    }
     // The members that can run, each with its league folder.
     QList<StreamMember> members;
     if (multi) {

@@ -491,6 +491,16 @@ TEST_F(StreamRunTest, OneReportHasNoContentsAndBadLinesAreSkippedNotIndexed) {
     EXPECT_EQ(Count(text, QStringLiteral("Alpha - Current Standings")), 1);
 }
 
+TEST_F(StreamRunTest, ALeagueStreamRunsOnlyInItsOwnLeague) {
+    const QString path = Stream("DATA002", "RPTSTRM.001", "Beta only\r\n|||0|\r\n 1\r\n");
+    const StreamRunResult r = Run(path);
+    EXPECT_FALSE(r.Finished);
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_EQ(r.Skipped.size(), 1);
+    EXPECT_TRUE(r.Skipped[0].contains(QStringLiteral("DATA002"))) << r.Skipped[0].toStdString();
+    EXPECT_FALSE(QFile::exists(html));
+}
+
 TEST_F(StreamRunTest, ACancelledWeekOrDialogMakesNothing) {
     const QString path = Stream("DATA001", "RPTSTRM.001", "W\r\n|||0|\r\n 1\r\n");
     hooks.ChooseWeek = [](const League&, bool) { return std::optional<int>(); };
