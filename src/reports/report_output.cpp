@@ -233,6 +233,25 @@ void ReportOutput::StoreChoice() {
     }
 }
 
+bool ReportOutput::AskExport() {
+    const ExportDefaults defaults = ParseExportDefaults(DefaultsLine());
+    Choice = ExportChoice{defaults.Target,
+                          defaults.HtmlFile,
+                          defaults.VsdFile,
+                          defaults.RtfFile,
+                          defaults.PdfFile,
+                          session_.Settings.WordProcessor,
+                          session_.Settings.AutoOpenWordProcessor};
+    if (!ExportDialog || !ExportDialog(defaults, Choice)) {
+        Cancel = true;
+        return false;
+    }
+    if (RememberChoice) {
+        StoreChoice();
+    }
+    return true;
+}
+
 bool ReportOutput::OpenPrinter() {
     if (writer_.IsOpen()) {
         HtmlReportAnchor();
@@ -245,22 +264,8 @@ bool ReportOutput::OpenPrinter() {
     outputFiles_.clear();
     outputFailed_ = false;
     const bool leagueOpen = league_ && league_->IsOpen();
-    if (!StreamRunning && !(Kind == ReportKindNflSchedule && !leagueOpen)) {
-        const ExportDefaults defaults = ParseExportDefaults(DefaultsLine());
-        Choice = ExportChoice{defaults.Target,
-                              defaults.HtmlFile,
-                              defaults.VsdFile,
-                              defaults.RtfFile,
-                              defaults.PdfFile,
-                              session_.Settings.WordProcessor,
-                              session_.Settings.AutoOpenWordProcessor};
-        if (!ExportDialog || !ExportDialog(defaults, Choice)) {
-            Cancel = true;
-            return false;
-        }
-        if (RememberChoice) {
-            StoreChoice();
-        }
+    if (!StreamRunning && !(Kind == ReportKindNflSchedule && !leagueOpen) && !AskExport()) {
+        return false;
     }
     Target = Choice.Target;
     // Whatever an earlier, unfinished run left is not this run's file.
@@ -353,7 +358,9 @@ void ReportOutput::HtmlReportAnchor() {
 }
 
 void ReportOutput::HtmlBackToTop() {
-    if (Target == OutputTarget::Html && !PagedHtml && StreamRunning && !StreamMultiLeague) {
+    // Without a table of contents there is no top to go back to.
+    if (Target == OutputTarget::Html && !PagedHtml && StreamRunning && !StreamMultiLeague &&
+        !StreamReportNames.isEmpty()) {
         writer_.RawHtml(QStringLiteral("<BR>"));
         writer_.RawHtml(QStringLiteral("<a href=\"#TOP\">Back To Top</a>"));
     }

@@ -106,9 +106,15 @@ public:
     QString StreamPath; // the running stream's file, or the inquiry's
     int StreamReportNumber = 1;
     QStringList StreamReportNames;
+    // The e-mail subject a stream run leaves: week + " Week " + description.
+    QString EmailSubject;
     OutputTarget Target = OutputTarget::None;
     ExportChoice Choice;
 
+    // Shows the "Report Export" dialog for the run's defaults line and keeps
+    // the choice; false (and the cancel flag set) when the user cancels. A
+    // stream asks once before its first report.
+    bool AskExport();
     // Begins output for one report; false when the run is cancelled.
     bool OpenPrinter();
     void PrintHeading();

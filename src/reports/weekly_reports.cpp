@@ -11,6 +11,7 @@
 #include "program/session.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_output.h"
+#include "reports/report_streams.h"
 #include "scoring/points_calculator.h"
 #include "season/rosters_lineups.h"
 #include "season/standings_order.h"
@@ -941,33 +942,28 @@ bool PrintStandings(ReportRun& run) {
 }
 
 bool ApplyStreamOptionText(int kind, const QString& text, ReportOptions& options) {
-    if (kind == 1) {
-        return true;
-    }
-    if (kind != 0) {
+    StreamReportSettings settings;
+    settings.Options = options;
+    if (!ApplyStreamOptionText(kind, text, settings)) {
         return false;
     }
-    if (text.size() < 3) {
-        return false;
-    }
-    const auto digit = [&](int i, int highest) {
-        const QChar c = text.at(i);
-        return c >= u'0' && c <= QChar(u'0' + highest) ? c.digitValue() : -1;
-    };
-    const int choice = digit(0, 2);
-    const int reserves = digit(1, 2);
-    const int keep = digit(2, 1);
-    if (choice < 0 || reserves < 0 || keep < 0) {
-        return false;
-    }
-    options.WeeklyScoring = choice;
-    options.ReserveOption = reserves;
-    options.KeepWeeklyScoring = keep == 1;
+    options = settings.Options;
     return true;
 }
 
 bool CatalogueReportAvailable(int kind) {
     return kind == 0 || kind == 1;
+}
+
+bool PrintCatalogueReport(ReportRun& run, int kind) {
+    switch (kind) {
+    case 0:
+        return PrintWeeklyScoring(run);
+    case 1:
+        return PrintStandings(run);
+    default:
+        return false;
+    }
 }
 
 CatalogueRunResult RunCatalogueReport(ReportRun& run, int kind) {
@@ -981,7 +977,7 @@ CatalogueRunResult RunCatalogueReport(ReportRun& run, int kind) {
     run.Sess.MessageTitle = QString::fromLatin1(entry->ProgramTitle);
     run.Output.Kind = kind;
     run.Output.Cancel = false;
-    result.Opened = kind == 0 ? PrintWeeklyScoring(run) : PrintStandings(run);
+    result.Opened = PrintCatalogueReport(run, kind);
     if (result.Opened) {
         if (run.Output.Cancel) {
             run.Output.CancelRun();

@@ -77,5 +77,9 @@ struct CatalogueRunResult {
 // is restored afterwards.
 CatalogueRunResult RunCatalogueReport(ReportRun& run, int kind);
 bool CatalogueReportAvailable(int kind);
+// The procedure of one available catalogue report, without ending the
+// document: what a stream runs report by report. False when it opened no
+// output.
+bool PrintCatalogueReport(ReportRun& run, int kind);
 
 } // namespace kvl

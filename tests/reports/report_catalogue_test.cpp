@@ -327,7 +327,7 @@ TEST(StreamOptionText, WeeklyScoringTakesThreeDigits) {
     } cases[] = {
         {0, "120", true, 1, 2, false}, {0, "001", true, 0, 0, true}, {0, "32", false, 2, 0, true},
         {0, "301", false, 2, 0, true}, {0, "", false, 2, 0, true},   {1, "", true, 2, 0, true},
-        {7, "", false, 2, 0, true},
+        {6, "", false, 2, 0, true},
     };
     for (const auto& c : cases) {
         ReportOptions o = ParseReportOptions(QString());

@@ -7,9 +7,11 @@
 #include "program/session.h"
 #include "program/ui/screen_context.h"
 #include "reports/report_catalogue.h"
+#include "reports/report_streams.h"
 #include "reports/ui/customize_screen.h"
 #include "reports/ui/report_export_screen.h"
 #include "reports/ui/report_preview_screen.h"
+#include "reports/ui/streams_screen.h"
 #include "reports/weekly_reports.h"
 #include "season/rosters_lineups.h"
 #include "platform/ui/scroll_page.h"
@@ -92,15 +94,6 @@ int FieldNumber(const QLineEdit* field, int fallback) {
     bool ok = false;
     const int value = field ? field->text().trimmed().toInt(&ok) : 0;
     return ok ? value : fallback;
-}
-
-// The first line of a stream file: its description.
-QString StreamDescription(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QString();
-    }
-    return QString::fromLatin1(file.readLine()).trimmed();
 }
 
 } // namespace
@@ -513,13 +506,21 @@ QWidget* ReportsScreen::BuildStreamsTab() {
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.Caption), page);
         button->setObjectName(QString::fromLatin1(b.Name));
-        // Stream editing belongs to the stream editor, which this version
-        // does not have.
-        button->setEnabled(false);
         layout->addWidget(button);
+        const QString name = QString::fromLatin1(b.Name);
+        connect(button, &QPushButton::clicked, this, [this, name] {
+            if (name == u"cmdNewStream0" || name == u"cmdNewStream1") {
+                EditStream(QString(), name == u"cmdNewStream1");
+            } else if (name == u"cmdEditStream") {
+                EditCurrentStream();
+            } else {
+                DeleteCurrentStream();
+            }
+        });
     }
     currentReport_ = new QLabel(page);
     currentReport_->setObjectName(QStringLiteral("lblCurrentReport"));
+    currentReport_->hide();
     layout->addWidget(currentReport_);
     layout->addStretch();
     return page;
@@ -751,19 +752,159 @@ void ReportsScreen::LoadNotes() {
 
 void ReportsScreen::ListStreams() {
     streams_->clear();
-    QStringList folders;
-    if (league_.IsOpen()) {
-        folders << league_.FolderPath() + QStringLiteral("/Reports");
+    for (const StreamListEntry& e :
+         ListReportStreams(session_, league_.IsOpen() ? league_.FolderPath() : QString())) {
+        streams_->addItem(e.Description, e.Path);
     }
-    folders << session_.ProgramPath(QStringLiteral("Reports"));
-    for (const QString& folder : folders) {
-        const QStringList files =
-            QDir(folder).entryList({QStringLiteral("RPTSTRM.*")}, QDir::Files, QDir::Name);
-        for (const QString& file : files) {
-            const QString path = folder + u'/' + file;
-            streams_->addItem(StreamDescription(path), path);
+}
+
+StreamReportSettings ReportsScreen::GatheredStreamSettings() const {
+    StreamReportSettings s;
+    s.Options = GatheredOptions();
+    s.FromWeek = FieldNumber(fromWeek_[0], 1);
+    s.ToWeek = FieldNumber(toWeek_[0], s.FromWeek);
+    for (int i = 0; i < LeaderPositions; ++i) {
+        s.FreeAgentPositions[std::size_t(i)] = freePositions_[std::size_t(i)]->isChecked();
+    }
+    for (int i = 0; i < freeNfl_->count(); ++i) {
+        if (freeNfl_->item(i)->isSelected()) {
+            s.FreeAgentTeams << i;
         }
     }
+    return s;
+}
+
+QString ReportsScreen::CurrentStreamPath() const {
+    return streams_->currentIndex() < 0 ? QString() : streams_->currentData().toString();
+}
+
+void ReportsScreen::SelectStream(const QString& path) {
+    const int index = streams_->findData(path);
+    if (index >= 0) {
+        streams_->setCurrentIndex(index);
+    }
+}
+
+void ReportsScreen::EditStream(const QString& path, bool multiLeague) {
+    if (!multiLeague && !league_.IsOpen()) {
+        Prompts().Show(
+            QStringLiteral("A league must be opened before any reports can be generated!"),
+            session_.MessageTitle, MessageIcon::Warning);
+        return;
+    }
+    StreamsScreen editor(ScreenContextOf(session_), session_, league_.FolderPath(), multiLeague,
+                         path, GatheredStreamSettings(), this);
+    const bool saved = EditStreams ? EditStreams(editor) : editor.RunModally();
+    if (saved) {
+        ListStreams();
+        SelectStream(editor.SavedPath());
+    }
+}
+
+void ReportsScreen::EditCurrentStream() {
+    const QString path = CurrentStreamPath();
+    if (path.isEmpty()) {
+        Prompts().Show(QStringLiteral("No report selected. Please select a report to be edited "
+                                      "from the combo box and then click the Edit button."),
+                       QStringLiteral("No Report Selected"), MessageIcon::Information);
+        return;
+    }
+    EditStream(path, StreamLocation(session_, path) == StreamPlace::MultiLeague);
+}
+
+void ReportsScreen::DeleteCurrentStream() {
+    const QString path = CurrentStreamPath();
+    if (path.isEmpty()) {
+        Prompts().Show(QStringLiteral("No report selected. Please select a report to be deleted "
+                                      "from the combo box and then click the Delete button."),
+                       QStringLiteral("No Report Selected"), MessageIcon::Information);
+        return;
+    }
+    if (!Prompts().Confirm(QStringLiteral("Are you sure you wish to delete ") +
+                               streams_->currentText() + u'?',
+                           session_.MessageTitle, true)) {
+        return;
+    }
+    QString why;
+    if (!DeleteReportStream(session_, path, &why)) {
+        Prompts().Show(why, session_.MessageTitle, MessageIcon::Warning);
+        return;
+    }
+    streams_->removeItem(streams_->currentIndex());
+}
+
+void ReportsScreen::RunStream() {
+    if (streams_->count() == 0) {
+        Prompts().Show(QStringLiteral("Sorry, there aren't any report streams set up!  Click the "
+                                      "Create New Report Stream button to create a report "
+                                      "stream."),
+                       session_.MessageTitle, MessageIcon::Information);
+        return;
+    }
+    const QString path = CurrentStreamPath();
+    if (path.isEmpty()) {
+        Prompts().Show(QStringLiteral("Please select a report stream to print!"),
+                       session_.MessageTitle, MessageIcon::Information);
+        return;
+    }
+    RememberOptions();
+    const bool multi = StreamLocation(session_, path) == StreamPlace::MultiLeague;
+    if (multi && optionsChanged_ && league_.IsOpen()) {
+        // The leagues of the stream are opened in turn; what this screen
+        // changed is written before its league closes.
+        league_.WriteLeagueOptions();
+        optionsChanged_ = false;
+    }
+    running_ = true;
+    ReportOutput output(session_, writer_, &league_);
+    output.ExportDialog =
+        ExportDialog ? ExportDialog : [this](const ExportDefaults&, ExportChoice& choice) {
+            return ReportExportScreen::Run(ScreenContextOf(session_), this, choice,
+                                           session_.Settings.SuppressOverwriteWarning);
+        };
+    output.PagedHtml = pagedHtml_->isChecked();
+    StreamRunHooks hooks;
+    hooks.StartSettings = GatheredStreamSettings();
+    hooks.ChooseWeek = [this](const League& league, bool hasStandings) {
+        return AskStreamWeek(Prompts(), session_.MessageTitle, league.Options, hasStandings);
+    };
+    hooks.CurrentReport = [this](const QString& text) {
+        currentReport_->setText(text);
+        currentReport_->setVisible(!text.isEmpty());
+    };
+    hooks.EditNotes = [this](const League& league, const QString& notes) -> std::optional<QString> {
+        if (EditNotes) {
+            return EditNotes(league.Options.LeagueName, notes);
+        }
+        NotesWindow window(ScreenContextOf(session_), league.Options.LeagueName, notes, this);
+        if (!window.RunModally()) {
+            return std::nullopt;
+        }
+        return window.Notes();
+    };
+    const StreamRunResult result =
+        RunReportStream(session_, league_, players_, output, writer_, path, hooks);
+    running_ = false;
+    lastStreamRun_ = result;
+    if (!result.Skipped.isEmpty()) {
+        Prompts().Show(result.Skipped.join(u'\n'), session_.MessageTitle, MessageIcon::Warning);
+    }
+    if (multi) {
+        ListStreams();
+        SelectStream(path);
+    }
+    if (!result.Finished) {
+        return;
+    }
+    output.EmailSubject = result.Subject;
+    if (ShowPreview) {
+        ShowPreview(writer_, output);
+        return;
+    }
+    ReportPreviewScreen preview(ScreenContextOf(session_), session_, writer_, &league_, this);
+    preview.ShowDocument();
+    preview.SetEmailFiles(false, output.OutputFiles());
+    preview.RunModally();
 }
 
 ReportOptions ReportsScreen::GatheredOptions() const {
@@ -837,9 +978,7 @@ void ReportsScreen::Ok() {
         return;
     }
     if (tab == ReportKindStream) {
-        Prompts().Show(QStringLiteral("Report Streams is not available in this version of "
-                                      "Korvella."),
-                       session_.MessageTitle, MessageIcon::Information);
+        RunStream();
         return;
     }
     RememberOptions();

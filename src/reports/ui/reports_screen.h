@@ -5,6 +5,7 @@
 #include "program/program_settings.h"
 #include "reports/report_options.h"
 #include "reports/report_output.h"
+#include "reports/report_streams.h"
 
 #include <array>
 #include <functional>
@@ -27,6 +28,7 @@ namespace kvl {
 class League;
 class PlayerFile;
 class Session;
+class StreamsScreen;
 
 // "Reports - " + league: one tab per catalogue kind, the report options of
 // the league, the week to report, the commissioner notes and the page setup
@@ -37,7 +39,8 @@ class Session;
 // lineup display order), txtFromWeek0..3 / txtToWeek0..3 (transactions,
 // leaders, free agents, averages), chkFreePosition0..10, lstSort,
 // optYTDFantasy0/1 ("Fantasy Teams", "Individual Players"), cmdSelectAll,
-// cmdClearAll, cmdNewStream0/1, cmdEditStream, cmdDeleteStream,
+// cmdClearAll, cmdNewStream0/1, cmdEditStream, cmdDeleteStream (the stream
+// editor and the delete question),
 // lblFontName, lblFontSize, lblSample.
 class ReportsScreen : public FullScreen {
     Q_OBJECT
@@ -54,8 +57,20 @@ public:
     // The customize screen; a test may drive the layout directly.
     std::function<bool(std::array<StandingsSectionLayout, StandingsSections>& layout)> Customize;
 
+    // The stream editor; the modal screen unless a test drives it itself.
+    // True when it saved.
+    std::function<bool(StreamsScreen& editor)> EditStreams;
+    // The notes window of a stream's standings report; empty keeps the notes.
+    std::function<std::optional<QString>(const QString& leagueName, const QString& notes)>
+        EditNotes;
+
     // The options as the controls now show them.
     ReportOptions GatheredOptions() const;
+    // The same with the week range, free-agent positions and NFL teams: what
+    // a report added to a stream takes.
+    StreamReportSettings GatheredStreamSettings() const;
+    // What the last stream run came to (its e-mail subject, its files).
+    const StreamRunResult& LastStreamRun() const { return lastStreamRun_; }
     const QString& Notes() const;
     int Week() const;
     // Runs the current tab's report (cmdOK).
@@ -88,6 +103,12 @@ private:
     void WeekChanged(int week);
     void LoadNotes();
     void ListStreams();
+    QString CurrentStreamPath() const;
+    void SelectStream(const QString& path);
+    void EditStream(const QString& path, bool multiLeague);
+    void EditCurrentStream();
+    void DeleteCurrentStream();
+    void RunStream();
     void ShowPageSetup();
     void PageSetupChanged();
     bool RememberOptions();
@@ -103,6 +124,7 @@ private:
     bool loading_ = false;
     QString notes_;
     ReportWriter writer_;
+    StreamRunResult lastStreamRun_;
 
     QTabWidget* tabs_;
     QScrollBar* week_;
