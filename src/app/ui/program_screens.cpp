@@ -13,6 +13,7 @@
 #include "program/session.h"
 #include "program/ui/screen_context.h"
 #include "reports/report_output.h"
+#include "reports/ui/email_screen.h"
 #include "reports/ui/report_preview_screen.h"
 #include "reports/ui/reports_screen.h"
 #include "scoring/ui/import_stats_screen.h"
@@ -153,6 +154,13 @@ void RegisterReportScreens(ScreenRegistry& screens, Session& session, League& le
                     }
                     return new ReportPreviewScreen(ScreenContextOf(session), session, *writer,
                                                    league.IsOpen() ? &league : nullptr);
+                });
+    screens.Add(QStringLiteral("Email"), [&session, &league](const ScreenRequest&) -> FullScreen* {
+        return EmailScreen::ForLeague(session, league);
+    });
+    screens.Add(QStringLiteral("EmailNames"),
+                [&session, &league](const ScreenRequest&) -> FullScreen* {
+                    return EmailNamesScreen::ForMailProgram(session, league);
                 });
 }
 

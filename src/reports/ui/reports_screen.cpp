@@ -878,7 +878,8 @@ void ReportsScreen::Ok() {
             ReportPreviewScreen preview(ScreenContextOf(session_), session_, writer_, &league_,
                                         this);
             preview.ShowDocument();
-            preview.SetEmailFiles(false, output.OutputFiles());
+            preview.SetEmailFiles(output.CanEmail() && session_.Settings.EmailMethod == 1,
+                                  output.OutputFiles());
             preview.RunModally();
         }
     }
