@@ -46,7 +46,8 @@ int MailLogin(BatchContext& context) {
         password.clear();
     }
     if (!SetMailPassword(session, password)) {
-        return Refused(context, QStringLiteral("the password could not be kept in the secret store"));
+        return Refused(context,
+                       QStringLiteral("the password could not be kept in the secret store"));
     }
     session.Settings.MailUser = name;
     if (!WriteIni(session)) {
@@ -156,11 +157,11 @@ int Mail(BatchContext& context) {
                                           {QStringLiteral("address"), address}});
         }
     }
-    context.PrintJson(QJsonObject{{QStringLiteral("sent"), true},
-                                  {QStringLiteral("subject"), mail.Subject.trimmed()},
-                                  {QStringLiteral("recipients"), recipients},
-                                  {QStringLiteral("attachments"),
-                                   QJsonArray::fromStringList(mail.Attachments)}});
+    context.PrintJson(
+        QJsonObject{{QStringLiteral("sent"), true},
+                    {QStringLiteral("subject"), mail.Subject.trimmed()},
+                    {QStringLiteral("recipients"), recipients},
+                    {QStringLiteral("attachments"), QJsonArray::fromStringList(mail.Attachments)}});
     return ExitOk;
 }
 

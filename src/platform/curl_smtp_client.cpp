@@ -25,8 +25,8 @@ struct Upload {
 
 size_t ReadMessage(char* buffer, size_t size, size_t count, void* user) {
     auto* upload = static_cast<Upload*>(user);
-    const qsizetype n = std::min<qsizetype>(qsizetype(size * count),
-                                            upload->data->size() - upload->at);
+    const qsizetype n =
+        std::min<qsizetype>(qsizetype(size * count), upload->data->size() - upload->at);
     memcpy(buffer, upload->data->constData() + upload->at, size_t(n));
     upload->at += n;
     return size_t(n);
@@ -42,8 +42,8 @@ int Trace(CURL*, curl_infotype type, char* data, size_t size, void* user) {
 }
 
 QByteArray ServerAddress(const SmtpServer& server) {
-    const QByteArray host = server.Host.contains(u':') ? '[' + server.Host.toLatin1() + ']'
-                                                        : QUrl::toAce(server.Host);
+    const QByteArray host =
+        server.Host.contains(u':') ? '[' + server.Host.toLatin1() + ']' : QUrl::toAce(server.Host);
     return (server.ImplicitTls ? QByteArray("smtps://") : QByteArray("smtp://")) + host + ':' +
            QByteArray::number(server.Port);
 }

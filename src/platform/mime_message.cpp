@@ -79,6 +79,9 @@ QByteArray QuotedPrintable(const QString& body) {
     QString text = body;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
+    if (text.endsWith(u'\n')) {
+        text.chop(1);
+    }
     QByteArray out;
     const QStringList lines = text.split(u'\n');
     for (const QString& line : lines) {
@@ -146,7 +149,8 @@ bool IsPlainMailAddress(const QString& address) {
         }
     }
     const QString domain = address.mid(at + 1);
-    return !domain.startsWith(u'.') && !domain.endsWith(u'.') && !domain.contains(QStringLiteral(".."));
+    return !domain.startsWith(u'.') && !domain.endsWith(u'.') &&
+           !domain.contains(QStringLiteral(".."));
 }
 
 QString HeaderSafeText(const QString& text) {
@@ -215,8 +219,9 @@ std::optional<QByteArray> BuildMimeMessage(const MailMessage& message, const Mim
     for (const QList<MailAddress>* list : {&message.To, &message.Cc, &message.Bcc}) {
         for (const MailAddress& to : *list) {
             if (!IsPlainMailAddress(to.Address)) {
-                Fail(error, QStringLiteral("The address \"%1\" of %2 is not one plain mail address.")
-                                .arg(HeaderSafeText(to.Address), HeaderSafeText(to.DisplayName)));
+                Fail(error,
+                     QStringLiteral("The address \"%1\" of %2 is not one plain mail address.")
+                         .arg(HeaderSafeText(to.Address), HeaderSafeText(to.DisplayName)));
                 return std::nullopt;
             }
         }
@@ -261,14 +266,12 @@ std::optional<QByteArray> BuildMimeMessage(const MailMessage& message, const Mim
             return std::nullopt;
         }
         const QString name = HeaderSafeText(QFileInfo(path).fileName());
-        const QString type =
-            types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+        const QString type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
         out += "--" + boundary + "\r\n";
-        out += "Content-Type: " + type.toLatin1() + "; " + FileNameParameter("name", name) +
-               "\r\n";
+        out += "Content-Type: " + type.toLatin1() + "; " + FileNameParameter("name", name) + "\r\n";
         out += "Content-Transfer-Encoding: base64\r\n";
-        out += "Content-Disposition: attachment; " + FileNameParameter("filename", name) +
-               "\r\n\r\n";
+        out +=
+            "Content-Disposition: attachment; " + FileNameParameter("filename", name) + "\r\n\r\n";
         out += Base64Lines(data);
     }
     out += "--" + boundary + "--\r\n";

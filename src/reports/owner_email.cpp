@@ -222,8 +222,8 @@ QString ZipNameFor(const QString& reportFile) {
     const QFileInfo info(reportFile);
     const QString name = info.fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
-    const QString zipName = dot > 0 ? name.left(dot) + QStringLiteral(".zip")
-                                    : name + QStringLiteral(".zip");
+    const QString zipName =
+        dot > 0 ? name.left(dot) + QStringLiteral(".zip") : name + QStringLiteral(".zip");
     return info.path() + u'/' + zipName;
 }
 
@@ -257,8 +257,7 @@ std::optional<QString> ZipReportFiles(const QStringList& files, QString* error) 
     return zip;
 }
 
-std::optional<QStringList> ReportAttachments(Session& session, const QStringList& files,
-                                             bool zip) {
+std::optional<QStringList> ReportAttachments(Session& session, const QStringList& files, bool zip) {
     if (!zip) {
         return files;
     }

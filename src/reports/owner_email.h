@@ -62,11 +62,11 @@ struct OwnerEmail {
 
 enum class EmailOutcome {
     Sent,
-    NoSubject,     // "Please enter a subject line."
-    NoTeams,       // "No teams have been selected to receive this email!"
-    NotConfirmed,  // no message or attachment, and the user said No
-    Refused,       // an address or the sender is not usable; nothing was sent
-    Failed,        // the server or the connection failed
+    NoSubject,    // "Please enter a subject line."
+    NoTeams,      // "No teams have been selected to receive this email!"
+    NotConfirmed, // no message or attachment, and the user said No
+    Refused,      // an address or the sender is not usable; nothing was sent
+    Failed,       // the server or the connection failed
 };
 
 // The message as it will go out: sender from the settings, subject and body

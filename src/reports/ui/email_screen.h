@@ -61,8 +61,7 @@ public:
 
     // The owner selection; runs the screen modally unless a test gives its
     // own. Returns the new table, or nothing when cancelled.
-    std::function<std::optional<QList<EmailRecipient>>(const QList<EmailRecipient>&)>
-        ChooseOwners;
+    std::function<std::optional<QList<EmailRecipient>>(const QList<EmailRecipient>&)> ChooseOwners;
 
     const QList<EmailRecipient>& Recipients() const { return recipients_; }
     QStringList Attachments() const;

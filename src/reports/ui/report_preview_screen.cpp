@@ -8,7 +8,6 @@
 #include "reports/ui/email_screen.h"
 
 #include <QCheckBox>
-#include <memory>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace kvl {
 

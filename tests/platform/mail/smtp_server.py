@@ -29,10 +29,9 @@ class Spool:
         with open(base + ".json", "w") as f:
             json.dump({"from": envelope.mail_from,
                        "rcpt": envelope.rcpt_tos,
-                       "tls": session.ssl is not None,
-                       "login": (session.login_data.decode()
-                                 if isinstance(session.login_data, bytes)
-                                 else session.login_data)}, f)
+                       "tls": (session.ssl is not None or server.transport.get_extra_info(
+                           "ssl_object") is not None),
+                       "login": session.auth_data}, f)
         return "250 OK"
 
 
