@@ -194,7 +194,7 @@ QByteArray MailDate(const QDateTime& at) {
         .arg(QLatin1String(months[d.month() - 1]))
         .arg(d.year())
         .arg(at.time().toString(QStringLiteral("HH:mm:ss")))
-        .arg(offset < 0 ? u'-' : u'+')
+        .arg(offset < 0 ? QChar(u'-') : QChar(u'+'))
         .arg(size / 60, 2, 10, QChar(u'0'))
         .arg(size % 60, 2, 10, QChar(u'0'))
         .toLatin1();
@@ -267,14 +267,15 @@ std::optional<QByteArray> BuildMimeMessage(const MailMessage& message, const Mim
         }
         const QString name = HeaderSafeText(QFileInfo(path).fileName());
         const QString type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
-        out += "--" + boundary + "\r\n";
+        // The line break before a delimiter belongs to the delimiter.
+        out += "\r\n--" + boundary + "\r\n";
         out += "Content-Type: " + type.toLatin1() + "; " + FileNameParameter("name", name) + "\r\n";
         out += "Content-Transfer-Encoding: base64\r\n";
         out +=
             "Content-Disposition: attachment; " + FileNameParameter("filename", name) + "\r\n\r\n";
         out += Base64Lines(data);
     }
-    out += "--" + boundary + "--\r\n";
+    out += "\r\n--" + boundary + "--\r\n";
     return out;
 }
 

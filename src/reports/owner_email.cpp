@@ -4,6 +4,7 @@
 #include "platform/mime_message.h"
 #include "platform/zip_archive.h"
 #include "program/mail_settings.h"
+#include "reports/report_output.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -216,6 +217,10 @@ EmailOutcome SendOwnerEmail(Session& session, const OwnerEmail& mail,
     prompts.Show(QStringLiteral("Email has been sent."), QStringLiteral("Email Sent"),
                  MessageIcon::Information);
     return EmailOutcome::Sent;
+}
+
+bool ReportCanBeMailed(const Session& session, const ReportOutput& output) {
+    return session.Settings.EmailMethod == 1 && output.CanEmail();
 }
 
 QString ZipNameFor(const QString& reportFile) {

@@ -13,6 +13,7 @@
 namespace kvl {
 
 class League;
+class ReportOutput;
 
 inline constexpr const char* EmailModule = "Email";
 inline constexpr const char* EmailNamesModule = "EmailNames";
@@ -81,6 +82,11 @@ std::optional<MailMessage> OwnerMailMessage(const Session& session, const OwnerE
 // before the message goes out.
 EmailOutcome SendOwnerEmail(Session& session, const OwnerEmail& mail,
                             const std::function<void()>& sending = {});
+
+// Whether the preview offers to mail what a run wrote: only through the mail
+// server (the mail program could not be handed the report), and only when
+// the run's files were all written.
+bool ReportCanBeMailed(const Session& session, const ReportOutput& output);
 
 // The ZIP file a report file is packed into: its name with the extension
 // replaced by "zip" (".zip" appended when it has none).

@@ -80,6 +80,7 @@ TEST(MimeMessage, HeadersStayOneLineEachAndHoldTheClockDate) {
     const std::optional<QByteArray> bytes = BuildMimeMessage(m, options, &error);
     ASSERT_TRUE(bytes.has_value()) << error.toStdString();
     const QByteArray headers = bytes->left(bytes->indexOf("\r\n\r\n") + 2);
+    SCOPED_TRACE(headers.toStdString());
     EXPECT_TRUE(headers.contains("Subject: Short  Bcc: evil@x.test\r\n")) << headers.data();
     EXPECT_FALSE(headers.contains("\r\nBcc:"));
     EXPECT_TRUE(headers.contains("Date: Sun, 11 Sep 2022 13:00:05 -0500\r\n"));
@@ -117,7 +118,7 @@ TEST_F(SmtpClientTest, PlainServerGetsEveryRecipientNameEncodingAndAttachmentInt
     ASSERT_TRUE(result.Ok) << result.Error.toStdString() << server.Log().toStdString();
     ASSERT_EQ(server.Count(), 1);
     const QJsonObject got = server.Message(1);
-    EXPECT_EQ(got.value(QStringLiteral("readerErrors")).toString(), QString());
+    EXPECT_EQ(got.value(QStringLiteral("readerErrors")).toString().toStdString(), "");
     EXPECT_EQ(got.value(QStringLiteral("from")).toString(), QStringLiteral("commish@league.test"));
     EXPECT_EQ(got.value(QStringLiteral("rcpt")).toArray(),
               (QJsonArray{QStringLiteral("a@owners.test"), QStringLiteral("b@owners.test"),
@@ -147,7 +148,7 @@ TEST_F(SmtpClientTest, PlainServerGetsEveryRecipientNameEncodingAndAttachmentInt
               QStringLiteral("2022-09-11T13:00:05-05:00"));
     EXPECT_TRUE(
         m.value(QStringLiteral("message_id")).toString().endsWith(QStringLiteral("@league.test>")));
-    EXPECT_EQ(m.value(QStringLiteral("body")).toString(), sent.Body);
+    EXPECT_EQ(m.value(QStringLiteral("body")).toString().toStdString(), sent.Body.toStdString());
     const QJsonArray attachments = m.value(QStringLiteral("attachments")).toArray();
     ASSERT_EQ(attachments.size(), 2);
     EXPECT_EQ(attachments[0].toObject().value(QStringLiteral("filename")).toString(),
