@@ -15,9 +15,6 @@ namespace kvl {
 class League;
 class ReportOutput;
 
-inline constexpr const char* EmailModule = "Email";
-inline constexpr const char* EmailNamesModule = "EmailNames";
-
 // One team's row of the recipient table.
 struct EmailRecipient {
     int Team = 0;
