@@ -189,7 +189,8 @@ void EmailScreen::ChooseTo() {
     if (ChooseOwners) {
         chosen = ChooseOwners(recipients_);
     } else {
-        EmailNamesScreen names(ScreenContextOf(session_), session_, recipients_, true, this);
+        // A window of its own over this one, not a part of it.
+        EmailNamesScreen names(ScreenContextOf(session_), session_, recipients_, true);
         if (names.RunModally()) {
             chosen = names.Table();
         }

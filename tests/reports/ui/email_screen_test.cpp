@@ -188,6 +188,24 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Gürus")});
     }
 
+    void toOpensTheOwnerSelectionOverTheScreenAndTakesItsChoice() {
+        TestSession t;
+        EmailScreen screen(Context(t), t.session(), Table());
+        screen.show();
+        ModalDriver driver(QStringLiteral("EmailNames"), [](QWidget* names) {
+            auto* list = Control<QListWidget>(names, QStringLiteral("lstTeams"));
+            list->item(0)->setCheckState(Qt::Unchecked);
+            list->item(2)->setCheckState(Qt::Checked);
+            Control<QPushButton>(names, QStringLiteral("cmdOK"))->click();
+        });
+        Control<QPushButton>(&screen, QStringLiteral("cmdTo"))->click();
+        QCOMPARE(driver.count, 1);
+        QCOMPARE(Control<QLabel>(&screen, QStringLiteral("lblTo"))->text(),
+                 QStringLiteral("Third"));
+        QVERIFY(screen.Recipients()[2].Selected && !screen.Recipients()[0].Selected);
+        QVERIFY(t.processes.opened.isEmpty());
+    }
+
     void previewMailsTheZipWhileItHidesAndStaysAfterAZipFailure() {
         TestSession t;
         League league(t.session());
