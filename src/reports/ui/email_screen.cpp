@@ -107,8 +107,11 @@ EmailScreen::EmailScreen(ScreenContext context, Session& session, QList<EmailRec
     subjectRow->addWidget(subject_, 1);
     Body()->addLayout(subjectRow);
 
+    auto* bodyLabel = new QLabel(QStringLiteral("Message:"), this);
+    Body()->addWidget(bodyLabel);
     body_ = new QPlainTextEdit(this);
     body_->setObjectName(QStringLiteral("txtBody"));
+    bodyLabel->setBuddy(body_);
     body_->setPlainText(body);
     Body()->addWidget(body_, 3);
 
@@ -191,6 +194,7 @@ void EmailScreen::ChooseTo() {
     } else {
         // A window of its own over this one, not a part of it.
         EmailNamesScreen names(ScreenContextOf(session_), session_, recipients_, true);
+        names.setGeometry(geometry());
         if (names.RunModally()) {
             chosen = names.Table();
         }
