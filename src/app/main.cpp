@@ -8,6 +8,7 @@
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "platform/curl_http_client.h"
+#include "platform/curl_smtp_client.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
 #include "platform/ui/qt_prompter.h"
@@ -138,9 +139,11 @@ int main(int argc, char* argv[]) {
     kvl::SystemProcessLauncher processes;
     kvl::DesktopSecretStore secrets;
     kvl::CurlHttpClient http;
+    kvl::CurlSmtpClient smtp(clock);
     kvl::Services services{prompter,  reporter, clock,     random,
                            clipboard, *sound,   processes, secrets};
     services.Http = &http;
+    services.Smtp = &smtp;
     kvl::Session session(services, folder);
     presenter.Attach(session);
 

@@ -1,6 +1,7 @@
 #include "batch/batch_command.h"
 
 #include "platform/batch_prompter.h"
+#include "platform/curl_smtp_client.h"
 #include "platform/program_folder.h"
 
 #include <QJsonArray>
@@ -224,7 +225,9 @@ int RunBatch(const CommandRegistry& commands, const QStringList& arguments, QTex
     SilentSoundPlayer sound;
     SystemProcessLauncher processes;
     DesktopSecretStore secrets;
+    CurlSmtpClient smtp(clock);
     Services services{prompter, errors, clock, random, clipboard, sound, processes, secrets};
+    services.Smtp = &smtp;
     Session session(services, folder);
 
     BatchContext context{session, options.CommandArgs, out, err};

@@ -6,6 +6,7 @@
 #include "platform/report/html_writer.h"
 #include "platform/report/vsd_file.h"
 #include "platform/text_codec.h"
+#include "reports/owner_email.h"
 #include "support/test_session.h"
 
 #include <QDir>
@@ -248,6 +249,21 @@ TEST_F(OutputFixture, PagedHtmlWithColouredTextRecoloursEveryPageFile) {
         EXPECT_TRUE(html.contains(QStringLiteral("Page ")));
     }
     EXPECT_TRUE(output.CanEmail());
+}
+
+// Handing a report to the mail program would drop the file: only direct
+// mail offers it.
+TEST_F(OutputFixture, AReportIsOfferedForMailOnlyThroughTheMailServer) {
+    Choose(OutputTarget::Html, t.PathOf(QStringLiteral("Mail.htm")));
+    output.Title = QStringLiteral("Standings");
+    ASSERT_TRUE(output.OpenPrinter());
+    WriteRows(3);
+    ASSERT_TRUE(output.EndReport());
+    ASSERT_TRUE(output.CanEmail());
+    for (const int method : {0, 1}) {
+        t.session().Settings.EmailMethod = method;
+        EXPECT_EQ(ReportCanBeMailed(t.session(), output), method == 1) << method;
+    }
 }
 
 TEST_F(OutputFixture, FailedExportIsRecordedAndCannotBeMailed) {

@@ -584,6 +584,14 @@ void MainWindow::LeagueMaintItem(int item, const QString& caption) {
         OpenNamedScreen(QStringLiteral("FTPUpload"), caption);
         return;
     }
+    if (item == 7) {
+        // Direct mail opens the e-mail screen; otherwise the owners chosen
+        // go to the user's mail program.
+        OpenNamedScreen(session_.Settings.EmailMethod == 1 ? QStringLiteral("Email")
+                                                           : QStringLiteral("EmailNames"),
+                        caption, ScreenRequest{0, false});
+        return;
+    }
     NotAvailable(caption);
 }
 

@@ -13,6 +13,7 @@
 #include "program/session.h"
 #include "program/ui/screen_context.h"
 #include "reports/report_output.h"
+#include "reports/ui/email_screen.h"
 #include "reports/ui/ftp_upload_screen.h"
 #include "reports/ui/report_preview_screen.h"
 #include "reports/ui/reports_screen.h"
@@ -158,6 +159,13 @@ void RegisterReportScreens(ScreenRegistry& screens, Session& session, League& le
     screens.Add(QStringLiteral("FTPUpload"), [&session, &league](const ScreenRequest&) {
         return new FtpUploadScreen(session, league);
     });
+    screens.Add(QStringLiteral("Email"), [&session, &league](const ScreenRequest&) -> FullScreen* {
+        return EmailScreen::ForLeague(session, league);
+    });
+    screens.Add(QStringLiteral("EmailNames"),
+                [&session, &league](const ScreenRequest&) -> FullScreen* {
+                    return EmailNamesScreen::ForMailProgram(session, league);
+                });
 }
 
 // File menu items 20 and 21, and the backup the reminder at exit asks for.

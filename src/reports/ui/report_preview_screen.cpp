@@ -2,7 +2,10 @@
 
 #include "league/league.h"
 #include "platform/report/painter.h"
+#include "program/ui/screen_context.h"
+#include "reports/owner_email.h"
 #include "reports/report_output.h"
+#include "reports/ui/email_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace kvl {
 
@@ -98,11 +102,7 @@ ReportPreviewScreen::ReportPreviewScreen(ScreenContext context, Session& session
     connect(findNext_, &QPushButton::clicked, this, [this] { Find(false); });
     connect(print, &QPushButton::clicked, this, &ReportPreviewScreen::Print);
     connect(open, &QPushButton::clicked, this, &ReportPreviewScreen::OpenReport);
-    connect(email_, &QPushButton::clicked, this, [this] {
-        if (EmailRequested) {
-            EmailRequested(emailFiles_, zip_->isChecked());
-        }
-    });
+    connect(email_, &QPushButton::clicked, this, &ReportPreviewScreen::Email);
     connect(zip_, &QCheckBox::toggled, this, [this](bool on) {
         if (league_ && league_->IsOpen()) {
             StoreZipExport(*league_, on);
@@ -130,6 +130,39 @@ void ReportPreviewScreen::SetEmailFiles(bool emailEnabled, const QStringList& fi
     emailEnabled_ = emailEnabled;
     emailFiles_ = files;
     UpdateButtons();
+}
+
+QString ReportPreviewScreen::EmailSubject() const {
+    return emailSubject_.isEmpty() ? writer_.Pages().Title : emailSubject_;
+}
+
+void ReportPreviewScreen::Email() {
+    if (EmailRequested) {
+        EmailRequested(emailFiles_, zip_->isChecked());
+        return;
+    }
+    if (!league_ || !league_->IsOpen()) {
+        return;
+    }
+    // After a ZIP failure nothing is attached: the user stays here.
+    const std::optional<QStringList> attachments =
+        ReportAttachments(session_, emailFiles_, zip_->isChecked());
+    if (!attachments) {
+        return;
+    }
+    const QString subject = EmailSubject();
+    if (ShowEmail) {
+        ShowEmail(subject, *attachments);
+        return;
+    }
+    std::unique_ptr<EmailScreen> screen(
+        EmailScreen::ForLeague(session_, *league_, subject, subject, *attachments));
+    if (!screen) {
+        return;
+    }
+    hide();
+    screen->RunModally();
+    show();
 }
 
 int ReportPreviewScreen::Zoom() const {

@@ -30,11 +30,20 @@ public:
     // Shows the document from its first page at 100 per cent; call after a
     // run or after loading a document into the writer.
     void ShowDocument();
-    // E-mail is offered when it is enabled and the last run wrote files.
+    // E-mail is offered when it is enabled (direct mail set up, the run's
+    // output made) and the last run wrote files.
     void SetEmailFiles(bool emailEnabled, const QStringList& files);
+    // The subject and message the e-mail starts with; the document's title
+    // when none is given.
+    void SetEmailSubject(const QString& subject) { emailSubject_ = subject; }
+    QString EmailSubject() const;
 
-    // Called with the files and the zip flag by the e-mail command.
+    // Replaces the e-mail command's own work (the ZIP and the e-mail
+    // screen) with the files and the zip flag; for tests.
     std::function<void(const QStringList& files, bool zip)> EmailRequested;
+    // The e-mail screen for the attachments; run modally while the preview
+    // hides unless a test gives its own.
+    std::function<void(const QString& subject, const QStringList& attachments)> ShowEmail;
     // Chooses the printer; the print dialog when empty. False cancels.
     std::function<bool(QPrinter& printer)> ChoosePrinter;
 
@@ -51,6 +60,7 @@ private:
     void Render();
     void Find(bool fromStart);
     void UpdateButtons();
+    void Email();
 
     Session& session_;
     ReportWriter& writer_;
@@ -59,6 +69,7 @@ private:
     int highlight_ = -1;
     FindHit lastHit_;
     QStringList emailFiles_;
+    QString emailSubject_;
     bool emailEnabled_ = false;
     QLabel* pageView_;
     QScrollArea* scroll_;

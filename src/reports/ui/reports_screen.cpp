@@ -6,6 +6,7 @@
 #include "platform/file_store.h"
 #include "program/session.h"
 #include "program/ui/screen_context.h"
+#include "reports/owner_email.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_streams.h"
 #include "reports/ui/customize_screen.h"
@@ -1018,7 +1019,7 @@ void ReportsScreen::Ok() {
             ReportPreviewScreen preview(ScreenContextOf(session_), session_, writer_, &league_,
                                         this);
             preview.ShowDocument();
-            preview.SetEmailFiles(false, output.OutputFiles());
+            preview.SetEmailFiles(ReportCanBeMailed(session_, output), output.OutputFiles());
             preview.RunModally();
         }
     }

@@ -26,7 +26,6 @@ const std::set<QString> kNotBuiltYet = {
     QStringLiteral("User Preferences"),
     QStringLiteral("System Options"),
     QStringLiteral("Manual Stats Entry"),
-    QStringLiteral("Send Email"),
     QStringLiteral("NFL Stats Inquiry"),
     QStringLiteral("Player Maintenance"),
     QStringLiteral("Stats Inquiry"),
