@@ -904,7 +904,8 @@ void ReportsScreen::RunStream() {
     }
     ReportPreviewScreen preview(ScreenContextOf(session_), session_, writer_, &league_, this);
     preview.ShowDocument();
-    preview.SetEmailFiles(false, output.OutputFiles());
+    preview.SetEmailSubject(result.Subject);
+    preview.SetEmailFiles(ReportCanBeMailed(session_, output), output.OutputFiles());
     preview.RunModally();
 }
 
