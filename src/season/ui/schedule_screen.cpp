@@ -163,7 +163,6 @@ ScheduleScreen::ScheduleScreen(Session& session, League& league, bool newLeague,
         }
     }
     teams_->setObjectName(QStringLiteral("lstTeams"));
-    ApplyListAppearance(teams_);
     auto* middle = new QHBoxLayout;
     middle->addLayout(grid, 3);
     middle->addWidget(teams_, 1);
