@@ -109,6 +109,7 @@ void AddBackupCommands(CommandRegistry& registry);
 void AddDraftCommands(CommandRegistry& registry);
 void AddWebCommands(CommandRegistry& registry);
 void AddMailCommands(CommandRegistry& registry);
+void AddSettingsCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.

@@ -18,6 +18,7 @@ const CommandRegistry& BatchCommands() {
         AddDraftCommands(r);
         AddWebCommands(r);
         AddMailCommands(r);
+        AddSettingsCommands(r);
         return r;
     }();
     return registry;
