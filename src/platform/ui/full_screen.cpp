@@ -90,8 +90,12 @@ FullScreen::FullScreen(ScreenContext context, const QString& objectName, const Q
 }
 
 FullScreen::~FullScreen() {
-    // QWidget's own destructor still moves the focus; this part is gone by then.
+    // QWidget's own destructor still moves the focus and deletes the fields;
+    // this part is gone by then.
     disconnect(qApp, nullptr, this, nullptr);
+    for (const auto& entry : leaveChecks_) {
+        disconnect(entry.first, &QObject::destroyed, this, nullptr);
+    }
     if (context_.MessageTitle && !previousTitle_.isNull()) {
         *context_.MessageTitle = previousTitle_;
     }
