@@ -171,6 +171,7 @@ void PreferencesScreen::BuildListSettings() {
     // It shows the settings being chosen, not those in force.
     sampleList_->setProperty(kOwnListAppearance, true);
     sampleList_->setRootIsDecorated(false);
+    sampleList_->setMinimumHeight(170); // room for several rows at the largest size
     sampleList_->setHeaderLabels({QStringLiteral("Column 1"), QStringLiteral("Column 2")});
     for (int n = 1; n <= 9; ++n) {
         sampleList_->addTopLevelItem(new QTreeWidgetItem(

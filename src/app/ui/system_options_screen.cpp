@@ -82,6 +82,7 @@ SystemOptionsScreen::SystemOptionsScreen(Session& session, const League& league,
         });
         enterLayout->addWidget(enterKey_[i]);
     }
+    enterLayout->addStretch();
     columns->addWidget(enter, 1, 0);
 
     auto* lineups = new QGroupBox(QStringLiteral("Starting Lineups via Email Options"), this);
