@@ -110,6 +110,7 @@ void AddDraftCommands(CommandRegistry& registry);
 void AddWebCommands(CommandRegistry& registry);
 void AddMailCommands(CommandRegistry& registry);
 void AddStreamCommands(CommandRegistry& registry);
+void AddSettingsCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.

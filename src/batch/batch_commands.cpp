@@ -19,6 +19,7 @@ const CommandRegistry& BatchCommands() {
         AddWebCommands(r);
         AddMailCommands(r);
         AddStreamCommands(r);
+        AddSettingsCommands(r);
         return r;
     }();
     return registry;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+
 namespace kvl {
 namespace {
 
@@ -359,6 +361,86 @@ bool WriteIni(Session& session) {
     s.SetLine(78, BoolText(s.DeveloperMode));
     s.SetLine(79, s.MailUser);
     return SaveLines(session, s);
+}
+
+QString SettingsLineName(int line) {
+    static const std::map<int, const char*> names = {
+        {21, "ReportFontName"},
+        {22, "OpenLastLeague"},
+        {23, "SuppressSounds"},
+        {24, "FocusBackColor"},
+        {25, "ByeWeek"},
+        {26, "EnterKeyMode"},
+        {27, "MultipleLeagues"},
+        {28, "MainWindowLeft"},
+        {29, "MainWindowTop"},
+        {30, "MainWindowWidth"},
+        {31, "MainWindowHeight"},
+        {32, "PageLength"},
+        {33, "ShowTips"},
+        {34, "PadPages"},
+        {35, "ReportFontSize"},
+        {36, "SeasonYear"},
+        {37, "ListAlternateShading"},
+        {38, "ListHorizontalLines"},
+        {39, "ListVerticalLines"},
+        {40, "AutoOpenWordProcessor"},
+        {41, "WordProcessor"},
+        {42, "ListBackColor"},
+        {43, "ListForeColor"},
+        {44, "ListFontBold"},
+        {45, "ListShadeColor"},
+        {46, "Wallpaper"},
+        {47, "IncludeDefensivePlayers"},
+        {54, "ReportBold"},
+        {55, "ReportItalic"},
+        {56, "ReportTextColor"},
+        {57, "LastBackupFile"},
+        {58, "QuickScore"},
+        {59, "ReportBorder"},
+        {60, "LineupEmail1"},
+        {61, "LineupEmail2"},
+        {62, "RequireLineupPassword"},
+        {63, "ImportFolder"},
+        {64, "ImportFilterIndex"},
+        {65, "StatsUserName"},
+        {66, "StatsPassword"},
+        {67, "BackupReminder"},
+        {68, "HtmlBackground"},
+        {69, "EmailMethod"},
+        {70, "FromDisplayName"},
+        {71, "FromEmail"},
+        {72, "MailServer"},
+        {73, "ReportBackColor"},
+        {74, "ListFontSize"},
+        {75, "LineupStatusFromPreviousWeek"},
+        {76, "SuppressOverwriteWarning"},
+        {77, "AutoImport"},
+        {78, "DeveloperMode"},
+        {79, "MailUser"},
+    };
+    if (line >= 1 && line <= 10) {
+        return QStringLiteral("RecentLeagueName%1").arg(line);
+    }
+    if (line >= 11 && line <= 20) {
+        return QStringLiteral("RecentLeagueFolder%1").arg(line - 10);
+    }
+    if (line >= 48 && line <= 50) {
+        return QStringLiteral("ReportHeader%1").arg(line - 47);
+    }
+    if (line >= 51 && line <= 53) {
+        return QStringLiteral("ReportFooter%1").arg(line - 50);
+    }
+    const auto it = names.find(line);
+    return it != names.end() ? QString::fromLatin1(it->second) : QStringLiteral("Line%1").arg(line);
+}
+
+QString BuiltInWallpaper(int n) {
+    return QStringLiteral("BG%1.gif").arg(n);
+}
+
+QString WallpaperPath(const Session& session, const QString& wallpaper) {
+    return wallpaper.isEmpty() ? QString() : QDir::cleanPath(InProgramFolder(session, wallpaper));
 }
 
 ScreenConventions ConventionsOf(const ProgramSettings& s) {

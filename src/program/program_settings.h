@@ -121,6 +121,18 @@ void ReadIni(Session& session, const SystemColours& colours = {});
 // with memory keeping the new values.
 bool WriteIni(Session& session);
 
+// The name of line 1 to 100 ("RecentLeagueName1", "OpenLastLeague", ...);
+// a line with no meaning is "Line" + its number.
+QString SettingsLineName(int line);
+
+// The built-in wallpaper n, 1 to 8: "BG1.gif" to "BG8.gif".
+QString BuiltInWallpaper(int n);
+// The folder of the NFL team pictures, in the program folder.
+inline constexpr const char* kTeamPictureFolder = "NFLBG";
+// The full path of the picture a Wallpaper value names (relative names are
+// in the program folder); empty for an empty value.
+QString WallpaperPath(const Session& session, const QString& wallpaper);
+
 // The settings every screen applies.
 ScreenConventions ConventionsOf(const ProgramSettings& settings);
 

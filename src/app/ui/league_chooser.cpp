@@ -1,5 +1,7 @@
 #include "app/ui/league_chooser.h"
 
+#include "program/ui/screen_context.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,6 +72,7 @@ void LeagueChooserDialog::ChooseHighlighted() {
 std::optional<ChosenLeague> LeagueChooserDialog::Choose(Session& session, const QString& caption,
                                                         QWidget* parent) {
     LeagueChooserDialog dialog(caption, LeagueChooserRows(session), parent);
+    ApplyListAppearance(&dialog, session);
     dialog.exec();
     return dialog.Chosen();
 }
@@ -80,6 +83,7 @@ MultiSelectDialog::MultiSelectDialog(Session& session, const QList<ChosenLeague>
       list_(MakeList({QStringLiteral("League Names"), QStringLiteral("Folder")}, rows, this)),
       rows_(rows) {
     setObjectName(QStringLiteral("MultiSelect"));
+    ApplyListAppearance(this, session);
     setWindowTitle(QStringLiteral("Select Leagues"));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (int i = 0; i < list_->topLevelItemCount(); ++i) {

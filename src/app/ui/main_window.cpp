@@ -11,6 +11,7 @@
 #include "nfl/player_file.h"
 #include "platform/ui/full_screen.h"
 #include "platform/ui/screen_registry.h"
+#include "platform/ui/wallpaper_panel.h"
 #include "program/program_sounds.h"
 #include "program/recent_leagues.h"
 #include "reports/web_export.h"
@@ -93,8 +94,9 @@ MainWindow::MainWindow(Session& session, League& league, QWidget* parent)
 }
 
 void MainWindow::BuildButtons() {
-    auto* panel = new QWidget(this);
+    auto* panel = new WallpaperPanel(this);
     panel->setObjectName(QStringLiteral("pnlButtons"));
+    wallpaper_ = panel;
     auto* grid = new QGridLayout(panel);
     for (int i = 0; i < 14; ++i) {
         auto* button = new QPushButton(QString::fromLatin1(kButtons[i].Caption), panel);
@@ -180,9 +182,16 @@ void MainWindow::BuildMenus() {
          [this] { RunDataAction(QStringLiteral("BackupData"), QStringLiteral("Backup Data")); }},
         {21, "Res&tore Data", QKeySequence(QStringLiteral("Ctrl+R")),
          [this] { RunDataAction(QStringLiteral("RestoreData"), QStringLiteral("Restore Data")); }},
-        {23, "&User Preferences", {}, [this] { NotAvailable(QStringLiteral("User Preferences")); }},
+        {23,
+         "&User Preferences",
+         {},
+         [this] {
+             OpenNamedScreen(QStringLiteral("Preferences"), QStringLiteral("User Preferences"));
+         }},
         {24, "System O&ptions", QKeySequence(QStringLiteral("Ctrl+O")),
-         [this] { NotAvailable(QStringLiteral("System Options")); }},
+         [this] {
+             OpenNamedScreen(QStringLiteral("SystemOptions"), QStringLiteral("System Options"));
+         }},
         {26, "E&xit       Alt-F4", {}, [this] { close(); }},
     };
     file.insert(file.end(), fileRest.begin(), fileRest.end());
@@ -737,6 +746,8 @@ void MainWindow::OpenScreen(FullScreen* screen) {
         ResetMessageTitle();
         RefreshLeagueState();
         ResetButtons();
+        // User Preferences may have chosen another picture.
+        ApplyWallpaper();
         screen->deleteLater();
     });
     screen->OpenOver(this);
@@ -901,7 +912,21 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     Menu(QStringLiteral("League"))->popup(event->globalPos());
 }
 
+void MainWindow::ApplyWallpaper() {
+    QPixmap picture;
+    const QString path = WallpaperPath(session_, session_.Settings.Wallpaper);
+    if (!path.isEmpty()) {
+        picture.load(path);
+    }
+    wallpaper_->SetPicture(picture);
+}
+
+const QPixmap& MainWindow::Wallpaper() const {
+    return wallpaper_->Picture();
+}
+
 void MainWindow::ApplySettings() {
+    ApplyWallpaper();
     MenuItem(QStringLiteral("File"), 5)->setChecked(session_.Settings.ShowTips);
     ApplyTips(session_.Settings.ShowTips);
     RebuildRecentMenu();

@@ -12,12 +12,14 @@
 class QLabel;
 class QMenu;
 class QPushButton;
+class QPixmap;
 
 namespace kvl {
 
 inline constexpr const char* kNoLeagueAtStart = "(no league currently open)";
 
 class FullScreen;
+class WallpaperPanel;
 class League;
 class PlayerFile;
 
@@ -66,8 +68,12 @@ public:
 
     // Opens the most recent league at start-up when the settings ask for it.
     void OpenLastLeague();
-    // After the settings are read: tips, the Show Tips mark, recent leagues.
+    // After the settings are read: the wallpaper, tips, the Show Tips mark,
+    // recent leagues.
     void ApplySettings();
+    // Shows the Wallpaper setting's picture behind the buttons.
+    void ApplyWallpaper();
+    const QPixmap& Wallpaper() const;
     // Ends without the closing steps (no reminder, no settings written).
     void CloseWithoutSaving();
 
@@ -126,6 +132,7 @@ private:
     PlayerFile* players_ = nullptr;
     const ScreenRegistry* screens_ = nullptr;
     std::array<QPushButton*, 14> buttons_{};
+    WallpaperPanel* wallpaper_ = nullptr;
     QLabel* leagueStatus_;
     QLabel* weekStatus_;
     std::map<QString, QMenu*> menus_;

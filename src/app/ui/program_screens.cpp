@@ -1,6 +1,8 @@
 #include "app/ui/program_screens.h"
 
 #include "app/ui/main_window.h"
+#include "app/ui/preferences_screen.h"
+#include "app/ui/system_options_screen.h"
 #include "draft/ui/draft_rounds_screen.h"
 #include "draft/ui/draft_screen.h"
 #include "league/league.h"
@@ -190,10 +192,20 @@ void RegisterDraftScreens(ScreenRegistry& screens, Session& session, League& lea
     });
 }
 
+// File menu items 23 and 24.
+void RegisterSettingsScreens(ScreenRegistry& screens, Session& session, League& league) {
+    screens.Add(QStringLiteral("Preferences"),
+                [&session](const ScreenRequest&) { return new PreferencesScreen(session); });
+    screens.Add(QStringLiteral("SystemOptions"), [&session, &league](const ScreenRequest&) {
+        return new SystemOptionsScreen(session, league);
+    });
+}
+
 } // namespace
 
 void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& league,
                             PlayerFile& players, std::function<MainWindow*()> mainWindow) {
+    RegisterSettingsScreens(screens, session, league);
     RegisterLeagueScreens(screens, session, league, mainWindow);
     RegisterNflScreens(screens, session, league, players);
     RegisterScoringScreens(screens, session, league, players, mainWindow);

@@ -381,7 +381,6 @@ void DraftScreen::BuildDraftPanel() {
     available_->setSortingEnabled(true);
     available_->sortByColumn(0, Qt::AscendingOrder);
     SetHelpText(available_, QStringLiteral("Click on the player drafted."));
-    ApplyListAppearance(available_);
     // One gesture makes one pick: the click picks, and the second press of a
     // double click is swallowed before it can reach the refilled list.
     available_->viewport()->installEventFilter(this);

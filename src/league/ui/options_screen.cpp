@@ -607,7 +607,6 @@ QWidget* OptionsScreen::BuildDraftTab() {
     }
     draftTeams_ = new QListWidget(page);
     draftTeams_->setObjectName(QStringLiteral("lstDraftTeams"));
-    ApplyListAppearance(draftTeams_);
     auto* realign = new QPushButton(QStringLiteral("Realign"), page);
     realign->setObjectName(QStringLiteral("cmdRealign"));
     SetHelpText(realign, QStringLiteral("Realigns teams into different divisions"));

@@ -1,5 +1,8 @@
 #include "platform/ui/full_screen.h"
 
+#include "platform/ui/list_appearance.h"
+#include "platform/ui/wallpaper_panel.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -79,12 +82,20 @@ FullScreen::FullScreen(ScreenContext context, const QString& objectName, const Q
         *context_.MessageTitle = caption;
     }
     connect(qApp, &QApplication::focusChanged, this, &FullScreen::FocusChanged);
+    KeepListAppearance(this, context_.Conventions);
+    if (!context_.Wallpaper.isEmpty()) {
+        wallpaper_.load(context_.Wallpaper);
+    }
     resize(640, 480); // 9600 x 7200 twips
 }
 
 FullScreen::~FullScreen() {
-    // QWidget's own destructor still moves the focus; this part is gone by then.
+    // QWidget's own destructor still moves the focus and deletes the fields;
+    // this part is gone by then.
     disconnect(qApp, nullptr, this, nullptr);
+    for (const auto& entry : leaveChecks_) {
+        disconnect(entry.first, &QObject::destroyed, this, nullptr);
+    }
     if (context_.MessageTitle && !previousTitle_.isNull()) {
         *context_.MessageTitle = previousTitle_;
     }
@@ -130,21 +141,17 @@ void FullScreen::SetHelpText(QWidget* control, const QString& text) {
 }
 
 void FullScreen::ApplyListAppearance(QAbstractItemView* list, double fontSize) const {
-    const ScreenConventions& c = context_.Conventions;
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, ColourFromValue(c.ListBackColor));
-    palette.setColor(QPalette::AlternateBase, ColourFromValue(c.ListShadeColor));
-    palette.setColor(QPalette::Text, ColourFromValue(c.ListForeColor));
-    list->setPalette(palette);
-    list->setAlternatingRowColors(c.ListAlternateShading);
-    QFont font = list->font();
-    font.setPointSizeF(fontSize > 0 ? fontSize : c.ListFontSize);
-    font.setBold(c.ListFontBold);
-    list->setFont(font);
-    if (auto* table = qobject_cast<QTableView*>(list)) {
-        table->setShowGrid(c.ListHorizontalLines || c.ListVerticalLines);
-    }
-    list->viewport()->update();
+    kvl::ApplyListAppearance(list, context_.Conventions, fontSize);
+}
+
+void FullScreen::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    PaintWallpaper(*this, wallpaper_);
+}
+
+void FullScreen::CheckOnLeave(QLineEdit* field, std::function<bool()> check) {
+    leaveChecks_[field] = std::move(check);
+    connect(field, &QObject::destroyed, this, [this, field] { leaveChecks_.erase(field); });
 }
 
 void FullScreen::MarkChanged(bool changed) {
@@ -270,6 +277,19 @@ void FullScreen::PrintScreen() {
 }
 
 void FullScreen::FocusChanged(QWidget* old, QWidget* now) {
+    const auto leaving = old ? leaveChecks_.find(old) : leaveChecks_.end();
+    if (leaving != leaveChecks_.end() && now && isAncestorOf(now) && isVisible() && now != ok_ &&
+        now != cancel_) {
+        QPointer<QWidget> field = old;
+        if (!leaving->second()) {
+            // After this focus change has run its course.
+            QTimer::singleShot(0, this, [field] {
+                if (field) {
+                    field->setFocus();
+                }
+            });
+        }
+    }
     if (old && isAncestorOf(old)) {
         if (QLineEdit* field = TextFieldOf(old);
             field && field->property(kOwnPaletteProperty).isValid()) {

@@ -4,14 +4,17 @@
 #include "platform/screen_conventions.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 
 class QAbstractButton;
 class QAbstractItemView;
 class QLabel;
+class QLineEdit;
 class QVBoxLayout;
 
 namespace kvl {
@@ -26,6 +29,8 @@ struct ScreenContext {
     // Prints an image of the screen; false when it could not. Empty: the
     // printer dialog and the system printer.
     std::function<bool(QWidget&)> PrintImage;
+    // The full path of the picture behind the screen; empty for none.
+    QString Wallpaper;
 };
 
 // Prints an image of a window through the printer dialog.
@@ -59,7 +64,19 @@ public:
     // The control's help text: shown on the help line, and as its tip when
     // tips are on.
     void SetHelpText(QWidget* control, const QString& text);
+    // Every list control of the screen takes the list settings when it is
+    // first shown; this gives them again to one list, at another size when
+    // `fontSize` is above 0.
     void ApplyListAppearance(QAbstractItemView* list, double fontSize = 0) const;
+    // The picture painted behind the screen; null for none.
+    const QPixmap& Wallpaper() const { return wallpaper_; }
+
+    // Runs `check` when the focus leaves `field` for another control of the
+    // screen; a check that fails (having said why) keeps the focus in the
+    // field. Leaving for Cancel, for OK (whose save checks again), for
+    // another window or by closing checks nothing: a field never traps the
+    // user.
+    void CheckOnLeave(QLineEdit* field, std::function<bool()> check);
 
     void MarkChanged(bool changed = true);
     // Asks whether the unsaved changes may be dropped; true for Yes.
@@ -89,6 +106,7 @@ protected:
     virtual void DiscardChanges() {}
 
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -104,6 +122,8 @@ private:
     QPointer<QAbstractButton> ok_;
     QPointer<QAbstractButton> cancel_;
     QPointer<QWidget> mainWindow_;
+    QPixmap wallpaper_;
+    std::map<QObject*, std::function<bool()>> leaveChecks_;
     bool changed_ = false;
     bool saved_ = false;
 };

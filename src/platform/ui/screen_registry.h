@@ -26,6 +26,13 @@ public:
 
     void Add(const QString& name, Factory factory) { factories_[name] = std::move(factory); }
     bool Has(const QString& name) const { return factories_.count(name) > 0; }
+    QStringList Names() const {
+        QStringList names;
+        for (const auto& entry : factories_) {
+            names << entry.first;
+        }
+        return names;
+    }
     // A new screen, or null when none of that name is registered.
     FullScreen* Create(const QString& name, const ScreenRequest& request = {}) const {
         auto it = factories_.find(name);

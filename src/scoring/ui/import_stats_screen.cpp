@@ -64,7 +64,6 @@ ImportStatsScreen::ImportStatsScreen(ScreenContext context, Session& session, Pl
     Body()->addLayout(counts);
     addedList_ = new QListWidget(this);
     addedList_->setObjectName(QStringLiteral("lstAdded"));
-    ApplyListAppearance(addedList_);
     Body()->addWidget(addedList_, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "nfl/player_file.h"
 #include "platform/numbers.h"
 #include "program/session.h"
+#include "program/ui/screen_context.h"
 #include "season/rosters_lineups.h"
 #include "season/salaries.h"
 
@@ -28,6 +29,7 @@ AddPlayersDialog::AddPlayersDialog(Session& session, League& league, PlayerFile&
     : QDialog(parent), session_(session), league_(league), players_(players),
       list_(new QTreeWidget(this)) {
     setObjectName(QStringLiteral("frmAddPlayers"));
+    ApplyListAppearance(this, session);
     setWindowTitle(QStringLiteral("Add Players"));
     auto* layout = new QVBoxLayout(this);
     auto* hint = new QLabel(QStringLiteral("Tick the players to add to the roster."), this);

@@ -1,6 +1,7 @@
 #include "season/ui/reserve_order_dialog.h"
 
 #include "program/session.h"
+#include "program/ui/screen_context.h"
 #include "season/rosters_lineups.h"
 
 #include <QDropEvent>
@@ -112,6 +113,7 @@ ReserveOrderDialog::ReserveOrderDialog(Session& session, const WeekRoster& roste
     : QDialog(parent), session_(session), roster_(roster), game_(game),
       nameOfSlot_(std::move(nameOfSlot)), list_(new ReserveList(this, this)) {
     setObjectName(QStringLiteral("ReserveOrder"));
+    ApplyListAppearance(this, session);
     setWindowTitle(QStringLiteral("Reserve Order"));
     setModal(true);
     auto* hint = new QLabel(QStringLiteral("Drag the reserves into order, or highlight one and "

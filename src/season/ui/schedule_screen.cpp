@@ -170,7 +170,6 @@ ScheduleScreen::ScheduleScreen(Session& session, League& league, bool newLeague,
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     teams_->setObjectName(QStringLiteral("lstTeams"));
-    ApplyListAppearance(teams_);
     auto* middle = new QHBoxLayout;
     middle->addLayout(grid, 3);
     middle->addWidget(teams_, 1);

@@ -318,7 +318,6 @@ QWidget* TeamScreen::BuildRosterTab() {
     roster_->setSelectionBehavior(QAbstractItemView::SelectRows);
     roster_->setSelectionMode(QAbstractItemView::SingleSelection);
     roster_->setContextMenuPolicy(Qt::CustomContextMenu);
-    ApplyListAppearance(roster_);
     connect(roster_, &QTableWidget::itemChanged, this, &TeamScreen::RosterItemChanged);
     connect(roster_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const int row = roster_->rowAt(at.y());
@@ -421,7 +420,6 @@ QWidget* TeamScreen::BuildLineupTab() {
     for (int i = 0; i < 3; ++i) {
         auto* list = new LineupListWidget(this, LineupList(i), page);
         list->setObjectName(QString::fromLatin1(lists[i].first));
-        ApplyListAppearance(list);
         layout->addWidget(new QLabel(QString::fromLatin1(lists[i].second), page), 0, i);
         layout->addWidget(list, 1, i);
         lineupLists_[std::size_t(i)] = list;

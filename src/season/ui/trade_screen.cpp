@@ -245,7 +245,6 @@ TradeScreen::TradeScreen(Session& session, League& league, PlayerFile& players, 
         counts_[i]->setObjectName(QStringLiteral("lblCount") + QString::number(side));
         lists_[i] = new TradeList(this, side, this);
         lists_[i]->setObjectName(QStringLiteral("lstTeam") + QString::number(side));
-        ApplyListAppearance(lists_[i]);
         SetHelpText(lists_[i], QStringLiteral("Drag players to the other team's list to trade "
                                               "them; drag a player back to cancel his move"));
         grid->addWidget(name, 0, side - 1);

@@ -99,7 +99,6 @@ TransactionScreen::TransactionScreen(Session& session, League& league, Transacti
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->header()->setStretchLastSection(true);
-    ApplyListAppearance(list_);
     SetHelpText(list_, QStringLiteral("Transactions of the selected team"));
     auto* commands = new QVBoxLayout;
     add_->setObjectName(QStringLiteral("cmdAdd"));

@@ -23,8 +23,6 @@ namespace {
 // The commands whose screens are not built yet. Each must still say so; a
 // command that no longer does is taken off the list.
 const std::set<QString> kNotBuiltYet = {
-    QStringLiteral("User Preferences"),
-    QStringLiteral("System Options"),
     QStringLiteral("Manual Stats Entry"),
     QStringLiteral("NFL Stats Inquiry"),
     QStringLiteral("Player Maintenance"),
