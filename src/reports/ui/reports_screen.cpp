@@ -1,9 +1,9 @@
 #include "reports/ui/reports_screen.h"
 
 #include "league/league.h"
-#include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "platform/file_store.h"
+#include "platform/ui/scroll_page.h"
 #include "program/session.h"
 #include "program/ui/screen_context.h"
 #include "reports/owner_email.h"
@@ -11,11 +11,10 @@
 #include "reports/report_streams.h"
 #include "reports/ui/customize_screen.h"
 #include "reports/ui/report_export_screen.h"
+#include "reports/ui/report_option_pages.h"
 #include "reports/ui/report_preview_screen.h"
 #include "reports/ui/streams_screen.h"
 #include "reports/weekly_reports.h"
-#include "season/rosters_lineups.h"
-#include "platform/ui/scroll_page.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -43,60 +42,6 @@ namespace {
 
 constexpr int kWeekTabs[] = {0, 1, 2, 3, 13};
 
-template <std::size_t N>
-std::array<QRadioButton*, N> Choices(QWidget* parent, QVBoxLayout* layout, const QString& name,
-                                     const QStringList& captions) {
-    std::array<QRadioButton*, N> buttons{};
-    for (std::size_t i = 0; i < N; ++i) {
-        buttons[i] = new QRadioButton(captions.value(int(i)), parent);
-        buttons[i]->setObjectName(name + QString::number(i));
-        layout->addWidget(buttons[i]);
-    }
-    return buttons;
-}
-
-template <std::size_t N>
-int Chosen(const std::array<QRadioButton*, N>& buttons, int fallback) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (buttons[i] && buttons[i]->isChecked()) {
-            return int(i);
-        }
-    }
-    return fallback;
-}
-
-template <std::size_t N>
-void Choose(const std::array<QRadioButton*, N>& buttons, int index) {
-    if (index >= 0 && index < int(N) && buttons[std::size_t(index)]) {
-        buttons[std::size_t(index)]->setChecked(true);
-    }
-}
-
-QGroupBox* Frame(QWidget* parent, const QString& title, QVBoxLayout** layout) {
-    auto* frame = new QGroupBox(title, parent);
-    *layout = new QVBoxLayout(frame);
-    return frame;
-}
-
-QCheckBox* Check(QWidget* parent, const QString& name, const QString& caption) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QLineEdit* Field(QWidget* parent, const QString& name, int maxLength) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setMaxLength(maxLength);
-    return field;
-}
-
-int FieldNumber(const QLineEdit* field, int fallback) {
-    bool ok = false;
-    const int value = field ? field->text().trimmed().toInt(&ok) : 0;
-    return ok ? value : fallback;
-}
-
 } // namespace
 
 ReportsScreen::ReportsScreen(ScreenContext context, Session& session, League& league,
@@ -112,34 +57,12 @@ ReportsScreen::ReportsScreen(ScreenContext context, Session& session, League& le
     for (const ReportCatalogueEntry& e : ReportCatalogue()) {
         QWidget* page = nullptr;
         switch (e.Kind) {
-        case 0:
-            page = BuildWeeklyTab();
-            break;
         case 1:
             page = BuildStandingsTab();
-            break;
-        case 2:
-            page = BuildRosterTab();
-            break;
-        case 3:
-            page = BuildLineupTab();
-            break;
-        case 4:
-            page = BuildTransactionsTab();
-            break;
-        case 5:
-            page = BuildLeadersTab();
             break;
         case 8:
         case 9:
             page = BuildDraftTab(e.Kind == 8);
-            break;
-        case 10:
-            page = BuildFreeAgentsTab();
-            break;
-        case 12:
-        case 13:
-            page = BuildKeepTogetherTab(e.Kind, true);
             break;
         case 15:
             page = BuildYtdFantasyTab();
@@ -151,7 +74,9 @@ ReportsScreen::ReportsScreen(ScreenContext context, Session& session, League& le
             page = BuildPageSetupTab();
             break;
         default:
-            page = BuildPlainTab(QString::fromLatin1(e.StreamName));
+            page = ReportOptionPages::HasPage(e.Kind)
+                       ? BuildOptionsTab(e.Kind)
+                       : BuildPlainTab(QString::fromLatin1(e.StreamName));
             break;
         }
         tabs_->addTab(ScrollPage(page), QString::fromLatin1(e.TabCaption));
@@ -174,7 +99,7 @@ ReportsScreen::ReportsScreen(ScreenContext context, Session& session, League& le
     SetOkCancel(ok, esc);
     connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
 
-    ShowOptions(options_);
+    optionPages_.Show(options_);
     ShowPageSetup();
     ApplyOpeningRules();
     ListStreams();
@@ -193,26 +118,14 @@ QWidget* ReportsScreen::WeekPanel(int index) {
     return label;
 }
 
-QWidget* ReportsScreen::BuildWeeklyTab() {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(WeekPanel(0));
-    QVBoxLayout* v = nullptr;
-    layout->addWidget(Frame(page, QStringLiteral("Report Options"), &v));
-    weeklyScoring_ = Choices<3>(page, v, QStringLiteral("optWeeklyScoring"),
-                                {QStringLiteral("Print detail report only"),
-                                 QStringLiteral("Print summary report only"),
-                                 QStringLiteral("Print both detail and summary reports")});
-    layout->addWidget(Frame(page, QStringLiteral("Reserve Options"), &v));
-    reserveOption_ =
-        Choices<3>(page, v, QStringLiteral("optReserveOption"),
-                   {QStringLiteral("Print reserves"), QStringLiteral("Print reserve totals only"),
-                    QStringLiteral("Print all players on roster")});
-    keepTogether_[0] =
-        Check(page, QStringLiteral("chkKeepTogether0"),
-              QStringLiteral("Keep roster together on a single page (summary only)"));
-    layout->addWidget(keepTogether_[0]);
-    layout->addStretch();
+QWidget* ReportsScreen::BuildOptionsTab(int kind) {
+    QWidget* page = optionPages_.BuildPage(kind, this);
+    const auto week = std::ranges::find(kWeekTabs, kind);
+    if (week != std::end(kWeekTabs)) {
+        // The week to report heads the tab.
+        auto* layout = static_cast<QBoxLayout*>(page->layout());
+        layout->insertWidget(0, WeekPanel(int(week - std::begin(kWeekTabs))));
+    }
     return page;
 }
 
@@ -253,184 +166,20 @@ QWidget* ReportsScreen::BuildStandingsTab() {
     return page;
 }
 
-QWidget* ReportsScreen::BuildRosterTab() {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(WeekPanel(2));
-    QVBoxLayout* v = nullptr;
-    layout->addWidget(Frame(page, QStringLiteral("Display Order"), &v));
-    teamRoster_ = Choices<2>(page, v, QStringLiteral("optTeamRoster"),
-                             {QStringLiteral("Fantasy Team"), QStringLiteral("NFL Team")});
-    layout->addWidget(Frame(page, QStringLiteral("YTD Points"), &v));
-    ytd_ = Choices<4>(page, v, QStringLiteral("optYTD"),
-                      {QStringLiteral("Don't display year-to-date fantasy points"),
-                       QStringLiteral("Include all fantasy points whether on a roster or not"),
-                       QStringLiteral("Include only if on the current team roster"),
-                       QStringLiteral("Include only if on the roster and a starter or reserve")});
-    nflOpponent_ = Check(page, QStringLiteral("chkDisplayNFLOpponent"),
-                         QStringLiteral("Display NFL opponent for the week"));
-    keepTogether_[2] = Check(page, QStringLiteral("chkKeepTogether2"),
-                             QStringLiteral("Keep roster together on a single page"));
-    layout->addWidget(nflOpponent_);
-    layout->addWidget(keepTogether_[2]);
-    layout->addStretch();
-    return page;
-}
-
-QWidget* ReportsScreen::BuildLineupTab() {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(WeekPanel(3));
-    QVBoxLayout* v = nullptr;
-    layout->addWidget(Frame(page, QStringLiteral("Group By"), &v));
-    lineups_ = Choices<2>(page, v, QStringLiteral("optLineups"),
-                          {QStringLiteral("Fantasy Team"), QStringLiteral("NFL Team")});
-    displayFrame_ = Frame(page, QStringLiteral("Display Order"), &v);
-    displayFrame_->setObjectName(QStringLiteral("fraDisplay"));
-    layout->addWidget(displayFrame_);
-    display_ = Choices<2>(displayFrame_, v, QStringLiteral("optDisplay"),
-                          {QStringLiteral("Schedule"), QStringLiteral("Team #")});
-    lineupOpponent_ = Check(page, QStringLiteral("chkLineupOpponent"),
-                            QStringLiteral("Display NFL opponent for the week"));
-    lineupReserves_ =
-        Check(page, QStringLiteral("chkLineupReserves"), QStringLiteral("Display Reserves"));
-    keepTogether_[3] = Check(page, QStringLiteral("chkKeepTogether3"),
-                             QStringLiteral("Keep roster together on a single page"));
-    layout->addWidget(lineupOpponent_);
-    layout->addWidget(lineupReserves_);
-    layout->addWidget(keepTogether_[3]);
-    layout->addStretch();
-    return page;
-}
-
-void ReportsScreen::AddWeekPair(QWidget* parent, QGridLayout* grid, int row, int pair) {
-    grid->addWidget(new QLabel(QStringLiteral("From Week"), parent), row, 0);
-    fromWeek_[std::size_t(pair)] = Field(parent, QStringLiteral("txtFromWeek%1").arg(pair), 2);
-    grid->addWidget(fromWeek_[std::size_t(pair)], row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("To Week"), parent), row, 2);
-    toWeek_[std::size_t(pair)] = Field(parent, QStringLiteral("txtToWeek%1").arg(pair), 2);
-    grid->addWidget(toWeek_[std::size_t(pair)], row, 3);
-}
-
-QWidget* ReportsScreen::BuildTransactionsTab() {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    QVBoxLayout* v = nullptr;
-    layout->addWidget(Frame(page, QStringLiteral("Transactions"), &v));
-    transactions_ = Choices<3>(page, v, QStringLiteral("optTransactions"),
-                               {QStringLiteral("Current Week"), QStringLiteral("Week Range"),
-                                QStringLiteral("Year To Date")});
-    auto* grid = new QGridLayout;
-    AddWeekPair(page, grid, 0, 0);
-    layout->addLayout(grid);
-    tranActivity_ = Check(page, QStringLiteral("chkTranActivity"),
-                          QStringLiteral("Only display teams that have activity for week(s)"));
-    layout->addWidget(tranActivity_);
-    // One stored character holds both boxes.
-    connect(tranActivity_, &QCheckBox::toggled, this,
-            [this](bool on) { lineupReserves_->setChecked(on); });
-    connect(lineupReserves_, &QCheckBox::toggled, this,
-            [this](bool on) { tranActivity_->setChecked(on); });
-    layout->addStretch();
-    return page;
-}
-
-QWidget* ReportsScreen::BuildLeadersTab() {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    QVBoxLayout* v = nullptr;
-    layout->addWidget(Frame(page, QStringLiteral("Include Options"), &v));
-    leaders_ = Choices<3>(page, v, QStringLiteral("optLeaders"),
-                          {QStringLiteral("Include all NFL players"),
-                           QStringLiteral("Include only players on a fantasy roster"),
-                           QStringLiteral("Include only players that are starters")});
-    auto* grid = new QGridLayout;
-    const QStringList names = LeaderPositionNames();
-    grid->addWidget(new QLabel(QStringLiteral("Minimum Points"), page), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Maximum Players"), page), 0, 2);
-    for (int i = 0; i < LeaderPositions; ++i) {
-        leaderChecks_[std::size_t(i)] =
-            Check(page, QStringLiteral("chkLeaders%1").arg(i), names.at(i));
-        leaderMin_[std::size_t(i)] = Field(page, QStringLiteral("txtLeaderMinPoints%1").arg(i), 4);
-        leaderMax_[std::size_t(i)] = Field(page, QStringLiteral("txtLeaderMaxPlayers%1").arg(i), 2);
-        grid->addWidget(leaderChecks_[std::size_t(i)], i + 1, 0);
-        grid->addWidget(leaderMin_[std::size_t(i)], i + 1, 1);
-        grid->addWidget(leaderMax_[std::size_t(i)], i + 1, 2);
-    }
-    AddWeekPair(page, grid, LeaderPositions + 1, 1);
-    layout->addLayout(grid);
-    layout->addStretch();
-    return page;
-}
-
 QWidget* ReportsScreen::BuildDraftTab(bool worksheets) {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     if (worksheets) {
-        draftCommissioner_ = Check(page, QStringLiteral("chkDraftCommissioner"),
-                                   QStringLiteral("Print work sheets for commissioner"));
-        draftOwner_ = Check(page, QStringLiteral("chkDraftOwner"),
-                            QStringLiteral("Print work sheets for owners"));
+        draftCommissioner_ = NamedCheckBox(page, QStringLiteral("chkDraftCommissioner"),
+                                           QStringLiteral("Print work sheets for commissioner"));
+        draftOwner_ = NamedCheckBox(page, QStringLiteral("chkDraftOwner"),
+                                    QStringLiteral("Print work sheets for owners"));
         draftCommissioner_->setChecked(true);
         layout->addWidget(draftCommissioner_);
         layout->addWidget(draftOwner_);
     } else {
         layout->addWidget(new QLabel(QStringLiteral("Draft Summary"), page));
     }
-    layout->addStretch();
-    return page;
-}
-
-QWidget* ReportsScreen::BuildFreeAgentsTab() {
-    auto* page = new QWidget(this);
-    auto* layout = new QHBoxLayout(page);
-    auto* left = new QVBoxLayout;
-    const QStringList names = LeaderPositionNames();
-    for (int i = 0; i < LeaderPositions; ++i) {
-        freePositions_[std::size_t(i)] =
-            Check(page, QStringLiteral("chkFreePosition%1").arg(i), names.at(i));
-        left->addWidget(freePositions_[std::size_t(i)]);
-    }
-    auto* grid = new QGridLayout;
-    AddWeekPair(page, grid, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Minimum Points"), page), 1, 0);
-    faMinimum_ = Field(page, QStringLiteral("txtFAMinimum"), 5);
-    grid->addWidget(faMinimum_, 1, 1);
-    left->addLayout(grid);
-    layout->addLayout(left);
-    auto* right = new QVBoxLayout;
-    sortList_ = new QListWidget(page);
-    sortList_->setObjectName(QStringLiteral("lstSort"));
-    sortList_->setDragDropMode(QAbstractItemView::InternalMove);
-    right->addWidget(new QLabel(QStringLiteral("Sort Order"), page));
-    right->addWidget(sortList_);
-    freeNfl_ = new QListWidget(page);
-    freeNfl_->setObjectName(QStringLiteral("lstFreeNFL"));
-    freeNfl_->setSelectionMode(QAbstractItemView::MultiSelection);
-    for (int i = 0; i < NflTeamCount; ++i) {
-        freeNfl_->addItem(NflTeamName(i));
-    }
-    freeNfl_->selectAll();
-    right->addWidget(freeNfl_);
-    layout->addLayout(right);
-    return page;
-}
-
-QWidget* ReportsScreen::BuildKeepTogetherTab(int kind, bool weeks) {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    if (kind == 13) {
-        layout->addWidget(WeekPanel(4));
-    }
-    if (weeks && kind == 12) {
-        auto* grid = new QGridLayout;
-        AddWeekPair(page, grid, 0, 3);
-        layout->addLayout(grid);
-    }
-    keepTogether_[std::size_t(kind)] =
-        Check(page, QStringLiteral("chkKeepTogether%1").arg(kind),
-              QStringLiteral("Keep roster together on a single page"));
-    layout->addWidget(keepTogether_[std::size_t(kind)]);
     layout->addStretch();
     return page;
 }
@@ -447,7 +196,7 @@ QWidget* ReportsScreen::BuildYtdFantasyTab() {
     choice->addWidget(teams);
     choice->addWidget(individual);
     layout->addLayout(choice);
-    auto* search = Field(page, QStringLiteral("txtSearch"), 30);
+    auto* search = NamedLineEdit(page, QStringLiteral("txtSearch"), 30);
     layout->addWidget(search);
     players_list_ = new QListWidget(page);
     players_list_->setObjectName(QStringLiteral("lstPlayers"));
@@ -487,8 +236,8 @@ QWidget* ReportsScreen::BuildStreamsTab() {
     streams_ = new QComboBox(page);
     streams_->setObjectName(QStringLiteral("cmbReports"));
     layout->addWidget(streams_);
-    pagedHtml_ = Check(page, QStringLiteral("chkPagedHTML"),
-                       QStringLiteral("Create paged html when exporting to html."));
+    pagedHtml_ = NamedCheckBox(page, QStringLiteral("chkPagedHTML"),
+                               QStringLiteral("Create paged html when exporting to html."));
     pagedHtml_->setChecked(league_.Options.PagedHtml != 0);
     connect(pagedHtml_, &QCheckBox::toggled, this, [this](bool on) {
         league_.Options.PagedHtml = on ? -1 : 0;
@@ -539,8 +288,10 @@ QWidget* ReportsScreen::BuildPageSetupTab() {
     grid->addWidget(new QLabel(QStringLiteral("Footer"), printer), 0, 2);
     for (int i = 0; i < 3; ++i) {
         grid->addWidget(new QLabel(parts.at(i), printer), i + 1, 0);
-        headers_[std::size_t(i)] = Field(printer, QStringLiteral("txtHeader%1").arg(i), 100);
-        footers_[std::size_t(i)] = Field(printer, QStringLiteral("txtFooter%1").arg(i), 100);
+        headers_[std::size_t(i)] =
+            NamedLineEdit(printer, QStringLiteral("txtHeader%1").arg(i), 100);
+        footers_[std::size_t(i)] =
+            NamedLineEdit(printer, QStringLiteral("txtFooter%1").arg(i), 100);
         grid->addWidget(headers_[std::size_t(i)], i + 1, 1);
         grid->addWidget(footers_[std::size_t(i)], i + 1, 2);
         for (QLineEdit* field : {headers_[std::size_t(i)], footers_[std::size_t(i)]}) {
@@ -554,8 +305,8 @@ QWidget* ReportsScreen::BuildPageSetupTab() {
             });
         }
     }
-    bold_ = Check(printer, QStringLiteral("chkBold"), QStringLiteral("Bold"));
-    italics_ = Check(printer, QStringLiteral("chkItalics"), QStringLiteral("Italics"));
+    bold_ = NamedCheckBox(printer, QStringLiteral("chkBold"), QStringLiteral("Bold"));
+    italics_ = NamedCheckBox(printer, QStringLiteral("chkItalics"), QStringLiteral("Italics"));
     grid->addWidget(bold_, 4, 1);
     grid->addWidget(italics_, 4, 2);
     layout->addWidget(printer);
@@ -629,71 +380,11 @@ QWidget* ReportsScreen::BuildPlainTab(const QString& text) {
     return page;
 }
 
-void ReportsScreen::ShowOptions(const ReportOptions& o) {
-    Choose(weeklyScoring_, o.WeeklyScoring);
-    Choose(reserveOption_, o.ReserveOption);
-    Choose(teamRoster_, o.TeamRosterOrder);
-    Choose(ytd_, o.Ytd);
-    Choose(lineups_, o.LineupsGroupBy);
-    Choose(leaders_, o.LeadersInclude);
-    Choose(display_, o.LineupDisplay);
-    Choose(transactions_, o.Transactions);
-    nflOpponent_->setChecked(o.RosterNflOpponent);
-    keepTogether_[0]->setChecked(o.KeepWeeklyScoring);
-    keepTogether_[2]->setChecked(o.KeepRoster);
-    keepTogether_[3]->setChecked(o.KeepLineups);
-    keepTogether_[12]->setChecked(o.KeepAverages);
-    keepTogether_[13]->setChecked(o.KeepCoaching);
-    lineupOpponent_->setChecked(o.LineupOpponent);
-    lineupReserves_->setChecked(o.LineupReserves);
-    tranActivity_->setChecked(o.LineupReserves);
-    faMinimum_->setText(QString::number(o.FreeAgentMinimum));
-    for (int i = 0; i < LeaderPositions; ++i) {
-        leaderChecks_[std::size_t(i)]->setChecked(o.Leaders[std::size_t(i)]);
-        leaderMin_[std::size_t(i)]->setText(QString::number(o.LeaderMinPoints[std::size_t(i)]));
-        leaderMax_[std::size_t(i)]->setText(QString::number(o.LeaderMaxPlayers[std::size_t(i)]));
-    }
-    const QStringList sortNames{QStringLiteral("Position"), QStringLiteral("Fantasy Points"),
-                                QStringLiteral("NFL Team")};
-    sortList_->clear();
-    for (const int s : o.FreeAgentSort) {
-        sortList_->addItem(sortNames.value(s - 1));
-    }
-}
-
 void ReportsScreen::ApplyOpeningRules() {
-    const LeagueOptions& o = league_.Options;
-    const int week = ReportScrollWeek(o);
+    const int week = ReportScrollWeek(league_.Options);
     week_->setRange(1, week);
     week_->setValue(week);
-    transactions_[0]->setText(QStringLiteral("Current Week (") + QString::number(week) + u')');
-    for (int pair = 0; pair < 4; ++pair) {
-        fromWeek_[std::size_t(pair)]->setText(QStringLiteral("1"));
-        toWeek_[std::size_t(pair)]->setText(
-            QString::number(pair == 0 ? TransactionsToWeek(o) : RangeToWeek(o)));
-    }
-    if (session_.Settings.QuickScore) {
-        weeklyScoring_[1]->setChecked(true);
-        weeklyScoring_[0]->setEnabled(false);
-        weeklyScoring_[2]->setEnabled(false);
-    }
-    if (o.StandingsSort != 0) {
-        display_[1]->setChecked(true);
-        displayFrame_->setEnabled(false);
-    }
-    const auto disable = [this](int row) {
-        leaderChecks_[std::size_t(row)]->setChecked(false);
-        leaderChecks_[std::size_t(row)]->setEnabled(false);
-    };
-    if (o.FlexTeWr != 0) {
-        disable(3);
-    }
-    if (o.SpecialTeamsSeparate == 0) {
-        disable(7);
-    }
-    for (int i = 0; i < LeaderPositions; ++i) {
-        freePositions_[std::size_t(i)]->setChecked(bUsingPosition(o, i));
-    }
+    optionPages_.ApplyLeague(league_.Options, week, session_.Settings.QuickScore);
 }
 
 void ReportsScreen::ShowPageSetup() {
@@ -762,16 +453,9 @@ void ReportsScreen::ListStreams() {
 StreamReportSettings ReportsScreen::GatheredStreamSettings() const {
     StreamReportSettings s;
     s.Options = GatheredOptions();
-    s.FromWeek = FieldNumber(fromWeek_[0], 1);
-    s.ToWeek = FieldNumber(toWeek_[0], s.FromWeek);
-    for (int i = 0; i < LeaderPositions; ++i) {
-        s.FreeAgentPositions[std::size_t(i)] = freePositions_[std::size_t(i)]->isChecked();
-    }
-    for (int i = 0; i < freeNfl_->count(); ++i) {
-        if (freeNfl_->item(i)->isSelected()) {
-            s.FreeAgentTeams << i;
-        }
-    }
+    s.FromWeek = FieldNumber(optionPages_.FromWeek(0)).value_or(1);
+    s.ToWeek = FieldNumber(optionPages_.ToWeek(0)).value_or(s.FromWeek);
+    optionPages_.StoreFreeAgents(s);
     return s;
 }
 
@@ -911,33 +595,9 @@ void ReportsScreen::RunStream() {
 
 ReportOptions ReportsScreen::GatheredOptions() const {
     ReportOptions o = options_;
-    o.WeeklyScoring = Chosen(weeklyScoring_, o.WeeklyScoring);
-    o.ReserveOption = Chosen(reserveOption_, o.ReserveOption);
-    o.TeamRosterOrder = Chosen(teamRoster_, o.TeamRosterOrder);
-    o.Ytd = Chosen(ytd_, o.Ytd);
-    o.LineupsGroupBy = Chosen(lineups_, o.LineupsGroupBy);
-    o.LeadersInclude = Chosen(leaders_, o.LeadersInclude);
-    o.LineupDisplay = Chosen(display_, o.LineupDisplay);
-    o.Transactions = Chosen(transactions_, o.Transactions);
-    o.RosterNflOpponent = nflOpponent_->isChecked();
-    o.KeepWeeklyScoring = keepTogether_[0]->isChecked();
-    o.KeepRoster = keepTogether_[2]->isChecked();
-    o.KeepLineups = keepTogether_[3]->isChecked();
-    o.KeepAverages = keepTogether_[12]->isChecked();
-    o.KeepCoaching = keepTogether_[13]->isChecked();
-    o.LineupOpponent = lineupOpponent_->isChecked();
-    o.LineupReserves = lineupReserves_->isChecked();
-    o.FreeAgentMinimum = FieldNumber(faMinimum_, 0);
-    for (int i = 0; i < LeaderPositions; ++i) {
-        o.Leaders[std::size_t(i)] = leaderChecks_[std::size_t(i)]->isChecked();
-        o.LeaderMinPoints[std::size_t(i)] = FieldNumber(leaderMin_[std::size_t(i)], 0);
-        o.LeaderMaxPlayers[std::size_t(i)] = FieldNumber(leaderMax_[std::size_t(i)], 10);
+    for (const int kind : ReportOptionPages::Kinds) {
+        optionPages_.Store(kind, o);
     }
-    QStringList items;
-    for (int i = 0; i < sortList_->count(); ++i) {
-        items << sortList_->item(i)->text();
-    }
-    o.FreeAgentSort = FreeAgentSortFromItems(items);
     return o;
 }
 

@@ -6,6 +6,7 @@
 #include "reports/report_options.h"
 #include "reports/report_output.h"
 #include "reports/report_streams.h"
+#include "reports/ui/report_option_pages.h"
 
 #include <array>
 #include <functional>
@@ -17,11 +18,8 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QScrollBar;
 class QTabWidget;
-class QGroupBox;
-class QGridLayout;
 
 namespace kvl {
 
@@ -81,23 +79,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* BuildWeeklyTab();
+    QWidget* BuildOptionsTab(int kind);
     QWidget* BuildStandingsTab();
-    QWidget* BuildRosterTab();
-    QWidget* BuildLineupTab();
-    QWidget* BuildTransactionsTab();
-    QWidget* BuildLeadersTab();
     QWidget* BuildDraftTab(bool worksheets);
-    QWidget* BuildFreeAgentsTab();
-    QWidget* BuildKeepTogetherTab(int kind, bool weeks);
     QWidget* BuildYtdFantasyTab();
     QWidget* BuildStreamsTab();
     QWidget* BuildPageSetupTab();
     QWidget* BuildPlainTab(const QString& text);
     QWidget* WeekPanel(int index);
-    void AddWeekPair(QWidget* parent, QGridLayout* grid, int row, int pair);
 
-    void ShowOptions(const ReportOptions& options);
     void ApplyOpeningRules();
     void TabChanged(int tab);
     void WeekChanged(int week);
@@ -130,29 +120,7 @@ private:
     QScrollBar* week_;
     std::array<QLabel*, 5> weekLabels_{};
     QPlainTextEdit* notesBox_;
-    std::array<QRadioButton*, 3> weeklyScoring_{};
-    std::array<QRadioButton*, 3> reserveOption_{};
-    std::array<QRadioButton*, 2> teamRoster_{};
-    std::array<QRadioButton*, 4> ytd_{};
-    std::array<QRadioButton*, 2> lineups_{};
-    std::array<QRadioButton*, 2> display_{};
-    std::array<QRadioButton*, 3> transactions_{};
-    std::array<QRadioButton*, 3> leaders_{};
-    std::array<QCheckBox*, 14> keepTogether_{};
-    QGroupBox* displayFrame_ = nullptr;
-    QCheckBox* nflOpponent_ = nullptr;
-    QCheckBox* lineupOpponent_ = nullptr;
-    QCheckBox* lineupReserves_ = nullptr;
-    QCheckBox* tranActivity_ = nullptr;
-    std::array<QCheckBox*, LeaderPositions> leaderChecks_{};
-    std::array<QLineEdit*, LeaderPositions> leaderMin_{};
-    std::array<QLineEdit*, LeaderPositions> leaderMax_{};
-    std::array<QCheckBox*, LeaderPositions> freePositions_{};
-    std::array<QLineEdit*, 4> fromWeek_{};
-    std::array<QLineEdit*, 4> toWeek_{};
-    QLineEdit* faMinimum_ = nullptr;
-    QListWidget* sortList_ = nullptr;
-    QListWidget* freeNfl_ = nullptr;
+    ReportOptionPages optionPages_{ReportOptionPages::Use::Tabs};
     QCheckBox* draftCommissioner_ = nullptr;
     QCheckBox* draftOwner_ = nullptr;
     QListWidget* players_list_ = nullptr;

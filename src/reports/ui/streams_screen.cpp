@@ -3,19 +3,17 @@
 #include "league/league.h"
 #include "program/session.h"
 #include "reports/report_catalogue.h"
+#include "reports/ui/report_option_pages.h"
 
-#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -23,63 +21,6 @@ namespace kvl {
 namespace {
 
 const QString kRowMime = QStringLiteral("application/x-kvl-stream-row");
-
-// The options pages in the order the panel stacks them.
-constexpr int kOptionKinds[] = {0, 2, 3, 4, 5, 12, 13};
-
-template <std::size_t N>
-std::array<QRadioButton*, N> Choices(QWidget* parent, QVBoxLayout* layout, const QString& name,
-                                     const QStringList& captions) {
-    std::array<QRadioButton*, N> buttons{};
-    for (std::size_t i = 0; i < N; ++i) {
-        buttons[i] = new QRadioButton(captions.value(int(i)), parent);
-        buttons[i]->setObjectName(name + QString::number(i));
-        layout->addWidget(buttons[i]);
-    }
-    return buttons;
-}
-
-template <std::size_t N>
-int Chosen(const std::array<QRadioButton*, N>& buttons, int fallback) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (buttons[i]->isChecked()) {
-            return int(i);
-        }
-    }
-    return fallback;
-}
-
-template <std::size_t N>
-void Choose(const std::array<QRadioButton*, N>& buttons, int index) {
-    if (index >= 0 && index < int(N)) {
-        buttons[std::size_t(index)]->setChecked(true);
-    }
-}
-
-QCheckBox* Check(QWidget* parent, const QString& name, const QString& caption) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QLineEdit* Field(QWidget* parent, const QString& name, int maxLength) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setMaxLength(maxLength);
-    return field;
-}
-
-std::optional<int> FieldNumber(const QLineEdit* field) {
-    bool ok = false;
-    const int value = field->text().trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-QGroupBox* Frame(QWidget* parent, const QString& title, QVBoxLayout** layout) {
-    auto* frame = new QGroupBox(title, parent);
-    *layout = new QVBoxLayout(frame);
-    return frame;
-}
 
 QString KindName(int kind) {
     const ReportCatalogueEntry* entry = CatalogueEntry(kind);
@@ -154,7 +95,7 @@ StreamsScreen::StreamsScreen(ScreenContext context, Session& session,
       existingPath_(existingPath), current_(current) {
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(QStringLiteral("Report Stream Description"), this));
-    name_ = Field(this, QStringLiteral("txtName"), 100);
+    name_ = NamedLineEdit(this, QStringLiteral("txtName"), 100);
     SetHelpText(name_, QStringLiteral("The name the report stream is listed by."));
     connect(name_, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
     nameRow->addWidget(name_, 1);
@@ -223,119 +164,11 @@ QWidget* StreamsScreen::BuildOptionsPanel() {
     auto* layout = new QVBoxLayout(options_);
     pages_ = new QStackedWidget(options_);
     layout->addWidget(pages_, 1);
-    QVBoxLayout* v = nullptr;
-    const auto page = [this] {
-        auto* w = new QWidget(pages_);
-        pages_->addWidget(w);
-        return w;
-    };
-
-    QWidget* weekly = page();
-    auto* wl = new QVBoxLayout(weekly);
-    wl->addWidget(Frame(weekly, QStringLiteral("Report Options"), &v));
-    weeklyScoring_ = Choices<3>(weekly, v, QStringLiteral("optWeeklyScoring"),
-                                {QStringLiteral("Print detail report only"),
-                                 QStringLiteral("Print summary report only"),
-                                 QStringLiteral("Print both detail and summary reports")});
-    wl->addWidget(Frame(weekly, QStringLiteral("Reserve Options"), &v));
-    reserveOption_ =
-        Choices<3>(weekly, v, QStringLiteral("optReserveOption"),
-                   {QStringLiteral("Print reserves"), QStringLiteral("Print reserve totals only"),
-                    QStringLiteral("Print every entry")});
-    keepTogether_[0] =
-        Check(weekly, QStringLiteral("chkKeepTogether0"),
-              QStringLiteral("Keep roster together on a single page (summary only)"));
-    wl->addWidget(keepTogether_[0]);
-    wl->addStretch();
-
-    QWidget* roster = page();
-    auto* rl = new QVBoxLayout(roster);
-    rl->addWidget(Frame(roster, QStringLiteral("Display Order"), &v));
-    teamRoster_ = Choices<2>(roster, v, QStringLiteral("optTeamRoster"),
-                             {QStringLiteral("Fantasy Team"), QStringLiteral("NFL Team")});
-    rl->addWidget(Frame(roster, QStringLiteral("YTD Points"), &v));
-    ytd_ = Choices<4>(roster, v, QStringLiteral("optYTD"),
-                      {QStringLiteral("Don't display year-to-date fantasy points"),
-                       QStringLiteral("Include all fantasy points whether on a roster or not"),
-                       QStringLiteral("Include only if on the current team roster"),
-                       QStringLiteral("Include only if on the roster and a starter or reserve")});
-    nflOpponent_ = Check(roster, QStringLiteral("chkDisplayNFLOpponent"),
-                         QStringLiteral("Display NFL opponent for the week"));
-    keepTogether_[2] = Check(roster, QStringLiteral("chkKeepTogether2"),
-                             QStringLiteral("Keep roster together on a single page"));
-    rl->addWidget(nflOpponent_);
-    rl->addWidget(keepTogether_[2]);
-    rl->addStretch();
-
-    QWidget* lineup = page();
-    auto* ll = new QVBoxLayout(lineup);
-    ll->addWidget(Frame(lineup, QStringLiteral("Group By"), &v));
-    lineups_ = Choices<2>(lineup, v, QStringLiteral("optLineups"),
-                          {QStringLiteral("Fantasy Team"), QStringLiteral("NFL Team")});
-    ll->addWidget(Frame(lineup, QStringLiteral("Display Order"), &v));
-    display_ = Choices<2>(lineup, v, QStringLiteral("optDisplay"),
-                          {QStringLiteral("Schedule"), QStringLiteral("Team #")});
-    lineupOpponent_ = Check(lineup, QStringLiteral("chkLineupOpponent"),
-                            QStringLiteral("Display NFL opponent for the week"));
-    lineupReserves_ =
-        Check(lineup, QStringLiteral("chkLineupReserves"), QStringLiteral("Display Reserves"));
-    keepTogether_[3] = Check(lineup, QStringLiteral("chkKeepTogether3"),
-                             QStringLiteral("Keep roster together on a single page"));
-    ll->addWidget(lineupOpponent_);
-    ll->addWidget(lineupReserves_);
-    ll->addWidget(keepTogether_[3]);
-    ll->addStretch();
-
-    QWidget* tran = page();
-    auto* tl = new QVBoxLayout(tran);
-    tl->addWidget(Frame(tran, QStringLiteral("Transactions"), &v));
-    transactions_ = Choices<3>(tran, v, QStringLiteral("optTransactions"),
-                               {QStringLiteral("Current Week"), QStringLiteral("Week Range"),
-                                QStringLiteral("Year To Date")});
-    auto* weeks = new QGridLayout;
-    weeks->addWidget(new QLabel(QStringLiteral("From Week"), tran), 0, 0);
-    fromWeek_ = Field(tran, QStringLiteral("txtFromWeek0"), 2);
-    weeks->addWidget(fromWeek_, 0, 1);
-    weeks->addWidget(new QLabel(QStringLiteral("To Week"), tran), 0, 2);
-    toWeek_ = Field(tran, QStringLiteral("txtToWeek0"), 2);
-    weeks->addWidget(toWeek_, 0, 3);
-    tl->addLayout(weeks);
-    tranActivity_ = Check(tran, QStringLiteral("chkTranActivity"),
-                          QStringLiteral("Only display teams that have activity for week(s)"));
-    tl->addWidget(tranActivity_);
-    tl->addStretch();
-
-    QWidget* leaders = page();
-    auto* el = new QVBoxLayout(leaders);
-    el->addWidget(Frame(leaders, QStringLiteral("Include Options"), &v));
-    leaders_ = Choices<3>(leaders, v, QStringLiteral("optLeaders"),
-                          {QStringLiteral("Include all NFL players"),
-                           QStringLiteral("Include only players on a fantasy roster"),
-                           QStringLiteral("Include only players that are starters")});
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Minimum Points"), leaders), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Maximum Players"), leaders), 0, 2);
-    const QStringList names = LeaderPositionNames();
-    for (int i = 0; i < LeaderPositions; ++i) {
-        const auto p = std::size_t(i);
-        leaderChecks_[p] = Check(leaders, QStringLiteral("chkLeaders%1").arg(i), names.at(i));
-        leaderMin_[p] = Field(leaders, QStringLiteral("txtLeaderMinPoints%1").arg(i), 4);
-        leaderMax_[p] = Field(leaders, QStringLiteral("txtLeaderMaxPlayers%1").arg(i), 2);
-        grid->addWidget(leaderChecks_[p], i + 1, 0);
-        grid->addWidget(leaderMin_[p], i + 1, 1);
-        grid->addWidget(leaderMax_[p], i + 1, 2);
-    }
-    el->addLayout(grid);
-    el->addStretch();
-
-    for (const int kind : {12, 13}) {
-        QWidget* keep = page();
-        auto* kl = new QVBoxLayout(keep);
-        keepTogether_[std::size_t(kind)] =
-            Check(keep, QStringLiteral("chkKeepTogether%1").arg(kind),
-                  QStringLiteral("Keep roster together on a single page"));
-        kl->addWidget(keepTogether_[std::size_t(kind)]);
-        kl->addStretch();
+    for (const int kind : ReportOptionPages::Kinds) {
+        // Free agents take their options from the reports screen's tab.
+        if (kind != 10) {
+            pages_->addWidget(optionPages_.BuildPage(kind, pages_));
+        }
     }
 
     auto* buttons = new QHBoxLayout;
@@ -532,43 +365,19 @@ void StreamsScreen::ShowOptionsOf(int row) {
                        session_.MessageTitle, MessageIcon::Information);
         return;
     }
-    const auto page = std::ranges::find(kOptionKinds, line.Kind);
-    if (page == std::end(kOptionKinds)) {
+    if (!ReportOptionPages::HasPage(line.Kind)) {
         Prompts().Show(QStringLiteral("There are no options to set for the selected report."),
                        session_.MessageTitle, MessageIcon::Information);
         return;
     }
     panel_ = current_;
     ApplyStreamOptionText(line.Kind, line.OptionText, panel_);
-    const ReportOptions& o = panel_.Options;
-    Choose(weeklyScoring_, o.WeeklyScoring);
-    Choose(reserveOption_, o.ReserveOption);
-    Choose(teamRoster_, o.TeamRosterOrder);
-    Choose(ytd_, o.Ytd);
-    Choose(lineups_, o.LineupsGroupBy);
-    Choose(display_, o.LineupDisplay);
-    Choose(transactions_, o.Transactions);
-    Choose(leaders_, o.LeadersInclude);
-    keepTogether_[0]->setChecked(o.KeepWeeklyScoring);
-    keepTogether_[2]->setChecked(o.KeepRoster);
-    keepTogether_[3]->setChecked(o.KeepLineups);
-    keepTogether_[12]->setChecked(o.KeepAverages);
-    keepTogether_[13]->setChecked(o.KeepCoaching);
-    nflOpponent_->setChecked(o.RosterNflOpponent);
-    lineupOpponent_->setChecked(o.LineupOpponent);
-    lineupReserves_->setChecked(o.LineupReserves);
-    tranActivity_->setChecked(o.TransactionActivity());
-    fromWeek_->setText(QString::number(panel_.FromWeek));
-    toWeek_->setText(QString::number(panel_.ToWeek));
-    for (int i = 0; i < LeaderPositions; ++i) {
-        const auto p = std::size_t(i);
-        leaderChecks_[p]->setChecked(o.Leaders[p]);
-        leaderMin_[p]->setText(QString::number(o.LeaderMinPoints[p]));
-        leaderMax_[p]->setText(QString::number(o.LeaderMaxPlayers[p]));
-    }
+    optionPages_.Show(panel_.Options);
+    optionPages_.FromWeek(0)->setText(QString::number(panel_.FromWeek));
+    optionPages_.ToWeek(0)->setText(QString::number(panel_.ToWeek));
     optionsRow_ = row;
     optionsKind_ = line.Kind;
-    pages_->setCurrentIndex(int(page - std::begin(kOptionKinds)));
+    pages_->setCurrentWidget(optionPages_.Page(line.Kind));
     options_->setTitle(KindName(line.Kind) + QStringLiteral(" Options"));
     options_->show();
 }
@@ -580,60 +389,18 @@ void StreamsScreen::OptionsOk() {
         return;
     }
     StreamReportSettings s = panel_;
-    ReportOptions& o = s.Options;
-    switch (optionsKind_) {
-    case 0:
-        o.WeeklyScoring = Chosen(weeklyScoring_, o.WeeklyScoring);
-        o.ReserveOption = Chosen(reserveOption_, o.ReserveOption);
-        o.KeepWeeklyScoring = keepTogether_[0]->isChecked();
-        break;
-    case 2:
-        o.TeamRosterOrder = Chosen(teamRoster_, o.TeamRosterOrder);
-        o.Ytd = Chosen(ytd_, o.Ytd);
-        o.RosterNflOpponent = nflOpponent_->isChecked();
-        o.KeepRoster = keepTogether_[2]->isChecked();
-        break;
-    case 3:
-        o.LineupsGroupBy = Chosen(lineups_, o.LineupsGroupBy);
-        o.LineupDisplay = Chosen(display_, o.LineupDisplay);
-        o.KeepLineups = keepTogether_[3]->isChecked();
-        o.LineupOpponent = lineupOpponent_->isChecked();
-        o.LineupReserves = lineupReserves_->isChecked();
-        break;
-    case 4: {
-        o.Transactions = Chosen(transactions_, o.Transactions);
-        o.LineupReserves = tranActivity_->isChecked();
-        if (o.Transactions == 1) {
-            const std::optional<int> from = FieldNumber(fromWeek_);
-            const std::optional<int> to = FieldNumber(toWeek_);
-            if (!from || !to || *from < 1 || *to > MaxWeeks || *to < *from) {
-                Prompts().Show(QStringLiteral("Illegal From-To week range!"),
-                               QStringLiteral("Invalid Entry"), MessageIcon::Warning);
-                fromWeek_->setFocus();
-                return;
-            }
-            s.FromWeek = *from;
-            s.ToWeek = *to;
+    optionPages_.Store(optionsKind_, s.Options);
+    if (optionsKind_ == 4 && s.Options.Transactions == 1) {
+        const std::optional<int> from = FieldNumber(optionPages_.FromWeek(0));
+        const std::optional<int> to = FieldNumber(optionPages_.ToWeek(0));
+        if (!from || !to || *from < 1 || *to > MaxWeeks || *to < *from) {
+            Prompts().Show(QStringLiteral("Illegal From-To week range!"),
+                           QStringLiteral("Invalid Entry"), MessageIcon::Warning);
+            optionPages_.FromWeek(0)->setFocus();
+            return;
         }
-        break;
-    }
-    case 5:
-        o.LeadersInclude = Chosen(leaders_, o.LeadersInclude);
-        for (int i = 0; i < LeaderPositions; ++i) {
-            const auto p = std::size_t(i);
-            o.Leaders[p] = leaderChecks_[p]->isChecked();
-            o.LeaderMinPoints[p] = std::clamp(FieldNumber(leaderMin_[p]).value_or(0), -999, 9999);
-            o.LeaderMaxPlayers[p] = std::clamp(FieldNumber(leaderMax_[p]).value_or(10), 0, 99);
-        }
-        break;
-    case 12:
-        o.KeepAverages = keepTogether_[12]->isChecked();
-        break;
-    case 13:
-        o.KeepCoaching = keepTogether_[13]->isChecked();
-        break;
-    default:
-        break;
+        s.FromWeek = *from;
+        s.ToWeek = *to;
     }
     const QString line = FormatStreamLine(optionsKind_, StreamOptionText(optionsKind_, s));
     if (line != item->data(Qt::UserRole).toString()) {

@@ -2,18 +2,15 @@
 
 #include "platform/ui/full_screen.h"
 #include "reports/report_streams.h"
+#include "reports/ui/report_option_pages.h"
 
 #include <QListWidget>
 
-#include <array>
-
-class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMimeData;
 class QPushButton;
-class QRadioButton;
 class QStackedWidget;
 
 namespace kvl {
@@ -101,24 +98,7 @@ private:
     int optionsRow_ = -1;
     int optionsKind_ = -1;
     StreamReportSettings panel_;
-    std::array<QRadioButton*, 3> weeklyScoring_{};
-    std::array<QRadioButton*, 3> reserveOption_{};
-    std::array<QRadioButton*, 2> teamRoster_{};
-    std::array<QRadioButton*, 4> ytd_{};
-    std::array<QRadioButton*, 2> lineups_{};
-    std::array<QRadioButton*, 2> display_{};
-    std::array<QRadioButton*, 3> transactions_{};
-    std::array<QRadioButton*, 3> leaders_{};
-    std::array<QCheckBox*, 14> keepTogether_{};
-    QCheckBox* nflOpponent_ = nullptr;
-    QCheckBox* lineupOpponent_ = nullptr;
-    QCheckBox* lineupReserves_ = nullptr;
-    QCheckBox* tranActivity_ = nullptr;
-    QLineEdit* fromWeek_ = nullptr;
-    QLineEdit* toWeek_ = nullptr;
-    std::array<QCheckBox*, LeaderPositions> leaderChecks_{};
-    std::array<QLineEdit*, LeaderPositions> leaderMin_{};
-    std::array<QLineEdit*, LeaderPositions> leaderMax_{};
+    ReportOptionPages optionPages_{ReportOptionPages::Use::StreamPanel};
 };
 
 } // namespace kvl
