@@ -7,6 +7,7 @@
 #include "platform/ui/wallpaper_panel.h"
 #include "program/session.h"
 #include "program/ui/screen_context.h"
+#include "platform/ui/scroll_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +57,7 @@ PreferencesScreen::PreferencesScreen(Session& session, QWidget* parent)
       background_(new QLineEdit(this)) {
     sample_.ListFontSize = OfferedFontSize(sample_.ListFontSize);
     auto* columns = new QHBoxLayout;
-    Body()->addLayout(columns, 1);
+    Body()->addWidget(ScrollPage(columns, this), 1);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     columns->addLayout(left, 1);
@@ -106,7 +107,12 @@ void PreferencesScreen::BuildWallpaper() {
             SetHelpText(button, QStringLiteral("Choose a picture file to use as wallpaper"));
             connect(button, &QPushButton::clicked, this, [this] { ChooseCustom(); });
         }
-        buttons->addWidget(button, i / 5, i % 5);
+        // The eight pictures in two rows of four, None and Custom under them.
+        if (i < 8) {
+            buttons->addWidget(button, i / 4, i % 4);
+        } else {
+            buttons->addWidget(button, 2, (i - 8) * 2, 1, 2);
+        }
     }
     layout->addLayout(buttons);
 

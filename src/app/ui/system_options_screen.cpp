@@ -4,6 +4,7 @@
 #include "program/mail_settings.h"
 #include "program/session.h"
 #include "program/ui/screen_context.h"
+#include "platform/ui/scroll_page.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -28,8 +29,10 @@ SystemOptionsScreen::SystemOptionsScreen(Session& session, const League& league,
     ProgramSettings& s = session_.Settings;
     storedPassword_ = opened_.MailPassword.value_or(QString());
 
+    // One column of groups that scrolls: the captions are long, and two
+    // columns of them need more than the screen's design width.
     auto* columns = new QGridLayout;
-    Body()->addLayout(columns, 1);
+    Body()->addWidget(ScrollPage(columns, this), 1);
 
     auto* general = new QGroupBox(QStringLiteral("General Options"), this);
     general->setObjectName(QStringLiteral("fraGeneral"));
@@ -119,7 +122,7 @@ SystemOptionsScreen::SystemOptionsScreen(Session& session, const League& league,
         "chkDefaultStatus", QStringLiteral("Default starter/reserve status from previous week"),
         s.LineupStatusFromPreviousWeek,
         QStringLiteral("The lineup web pages start from last week's starters and reserves")));
-    columns->addWidget(lineups, 0, 1);
+    columns->addWidget(lineups, 2, 0);
 
     auto* mail = new QGroupBox(QStringLiteral("Email Options"), this);
     mail->setObjectName(QStringLiteral("fraEmail"));
@@ -188,7 +191,7 @@ SystemOptionsScreen::SystemOptionsScreen(Session& session, const League& league,
         });
     }
     mailLayout->addLayout(mailForm);
-    columns->addWidget(mail, 1, 1);
+    columns->addWidget(mail, 3, 0);
     ShowDirectMail();
 
     AddOkCancel([this] { return Save(); }, false);

@@ -145,8 +145,7 @@ QWidget* ReportOptionPages::BuildWeekly(QWidget* parent) {
     reserveOption_ =
         Choices<3>(page, v, QStringLiteral("optReserveOption"),
                    {QStringLiteral("Print reserves"), QStringLiteral("Print reserve totals only"),
-                    use_ == Use::Tabs ? QStringLiteral("Print all players on roster")
-                                      : QStringLiteral("Print every entry")});
+                    QStringLiteral("Print all players on roster")});
     keepTogether_[0] =
         NamedCheckBox(page, QStringLiteral("chkKeepTogether0"),
                       QStringLiteral("Keep roster together on a single page (summary only)"));
