@@ -58,23 +58,6 @@ QJsonObject CatalogueJson(const ReportCatalogueEntry& e) {
                        {QStringLiteral("available"), CatalogueReportAvailable(e.Kind)}};
 }
 
-OutputTarget TargetOfFile(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"pdf") {
-        return OutputTarget::Pdf;
-    }
-    if (suffix == u"htm" || suffix == u"html") {
-        return OutputTarget::Html;
-    }
-    if (suffix == u"rtf") {
-        return OutputTarget::Rtf;
-    }
-    if (suffix == u"vsd") {
-        return OutputTarget::Vsd;
-    }
-    return OutputTarget::None;
-}
-
 // Notes given on the command line: UTF-8, or the Windows code page when the
 // file is not UTF-8.
 std::optional<QString> ReadNotesFile(const QString& path) {
@@ -125,7 +108,7 @@ int Report(BatchContext& context) {
     const std::optional<QString> out = context.TakeOption(QStringLiteral("--out"));
     const bool paged = context.TakeFlag(QStringLiteral("--paged-html"));
     context.ExpectNoMoreArgs();
-    if (out && TargetOfFile(*out) == OutputTarget::None) {
+    if (out && OutputTargetOfFile(*out) == OutputTarget::None) {
         throw UsageError("--out takes a file ending in .pdf, .htm, .html, .rtf or .vsd");
     }
     if (!CatalogueReportAvailable(entry->Kind)) {
@@ -154,7 +137,7 @@ int Report(BatchContext& context) {
     }
     ExportChoice choice;
     if (out) {
-        choice.Target = TargetOfFile(*out);
+        choice.Target = OutputTargetOfFile(*out);
         const QString path = QFileInfo(*out).absoluteFilePath();
         choice.HtmlFile = choice.VsdFile = choice.RtfFile = choice.PdfFile = path;
         if (!QFileInfo(path).absoluteDir().exists()) {

@@ -23,23 +23,6 @@ constexpr const char* kStreamUsage =
     "save (--league L | --multi) --description TEXT [--file NNN] (--report NAME[:OPTIONS] ... | "
     "--member FILE ...) | delete FILE|NNN (--league L | --multi)";
 
-OutputTarget TargetOfFile(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"pdf") {
-        return OutputTarget::Pdf;
-    }
-    if (suffix == u"htm" || suffix == u"html") {
-        return OutputTarget::Html;
-    }
-    if (suffix == u"rtf") {
-        return OutputTarget::Rtf;
-    }
-    if (suffix == u"vsd") {
-        return OutputTarget::Vsd;
-    }
-    return OutputTarget::None;
-}
-
 // Every "--name value" of a repeatable option, in order.
 QStringList TakeAll(BatchContext& context, const QString& name) {
     QStringList values;
@@ -122,7 +105,7 @@ int StreamRun(BatchContext& context) {
     if (!weekText) {
         throw UsageError("stream run needs --week W");
     }
-    if (out && TargetOfFile(*out) == OutputTarget::None) {
+    if (out && OutputTargetOfFile(*out) == OutputTarget::None) {
         throw UsageError("--out takes a file ending in .pdf, .htm, .html, .rtf or .vsd");
     }
     const QString leaguePath = LeagueFolderPath(context.Sess, folder);
@@ -145,7 +128,7 @@ int StreamRun(BatchContext& context) {
         if (!QFileInfo(file).absoluteDir().exists()) {
             return Refused(context, QStringLiteral("This is not a valid path and/or file name!"));
         }
-        fixed.Target = TargetOfFile(file);
+        fixed.Target = OutputTargetOfFile(file);
         fixed.HtmlFile = fixed.VsdFile = fixed.RtfFile = fixed.PdfFile = file;
     }
     QString problem;

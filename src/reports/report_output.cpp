@@ -553,4 +553,21 @@ bool StoreZipExport(League& league, bool zip) {
     });
 }
 
+OutputTarget OutputTargetOfFile(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"pdf") {
+        return OutputTarget::Pdf;
+    }
+    if (suffix == u"htm" || suffix == u"html") {
+        return OutputTarget::Html;
+    }
+    if (suffix == u"rtf") {
+        return OutputTarget::Rtf;
+    }
+    if (suffix == u"vsd") {
+        return OutputTarget::Vsd;
+    }
+    return OutputTarget::None;
+}
+
 } // namespace kvl

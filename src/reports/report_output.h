@@ -25,6 +25,10 @@ inline constexpr int kReportDefaultKinds = 21; // kinds 0-20 have a line in RPTD
 
 enum class OutputTarget : int { None = 0, Html = 1, Rtf = 2, Vsd = 3, Pdf = 4 };
 
+// The export a file's name asks for: .pdf, .htm or .html, .rtf, .vsd (any
+// case); None for any other name.
+OutputTarget OutputTargetOfFile(const QString& path);
+
 // One export-defaults line: "html|vsd|rtf|target|pdf".
 struct ExportDefaults {
     QString HtmlFile;

@@ -98,6 +98,17 @@ QPushButton* DialogButton(QDialog* dialog, const char* name, const char* caption
     return b;
 }
 
+// The OK button at the foot of a panel that only shows something.
+void AddCloseRow(DraftPanel& dialog, QBoxLayout* layout, const char* name) {
+    auto* ok = DialogButton(&dialog, name, "OK");
+    dialog.SetOk(ok);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    layout->addLayout(row);
+}
+
 } // namespace
 
 int DraftDialogs::SkipChoice(int preselected) {
@@ -713,13 +724,7 @@ void DraftScreen::ViewTeam() {
     ApplyListAppearance(list);
     list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     inFrame->addWidget(list);
-    auto* ok = DialogButton(&dialog, "cmdViewOK", "OK");
-    dialog.SetOk(ok);
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    layout->addLayout(row);
+    AddCloseRow(dialog, layout, "cmdViewOK");
     dialog.resize(std::max(480, dialog.sizeHint().width()), 420);
     dialog.exec();
 }
@@ -760,13 +765,7 @@ void DraftScreen::ViewPriorPicks() {
     hint->setObjectName(QStringLiteral("lblPicksHint"));
     hint->setWordWrap(true);
     layout->addWidget(hint);
-    auto* ok = DialogButton(&dialog, "cmdPicksOK", "OK");
-    dialog.SetOk(ok);
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    layout->addLayout(row);
+    AddCloseRow(dialog, layout, "cmdPicksOK");
     dialog.resize(std::max(640, width() * 3 / 4), std::max(420, height() * 2 / 3));
     dialog.exec();
 }

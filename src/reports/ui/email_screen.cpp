@@ -2,6 +2,7 @@
 
 #include "league/league.h"
 #include "program/ui/screen_context.h"
+#include "reports/ui/report_option_pages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -14,16 +15,6 @@
 #include <QVBoxLayout>
 
 namespace kvl {
-
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-} // namespace
 
 EmailNamesScreen::EmailNamesScreen(ScreenContext context, Session& session,
                                    QList<EmailRecipient> table, bool forEmailScreen,
@@ -43,8 +34,8 @@ EmailNamesScreen::EmailNamesScreen(ScreenContext context, Session& session,
     }
     Body()->addWidget(teams_, 1);
     auto* row = new QHBoxLayout;
-    auto* all = MakeButton(this, QStringLiteral("cmdSelectAll"), QStringLiteral("Select &All"));
-    auto* clear = MakeButton(this, QStringLiteral("cmdClear"), QStringLiteral("&Clear"));
+    auto* all = NamedButton(this, QStringLiteral("cmdSelectAll"), QStringLiteral("Select &All"));
+    auto* clear = NamedButton(this, QStringLiteral("cmdClear"), QStringLiteral("&Clear"));
     row->addWidget(all);
     row->addWidget(clear);
     row->addStretch();
@@ -90,7 +81,7 @@ EmailScreen::EmailScreen(ScreenContext context, Session& session, QList<EmailRec
     : FullScreen(std::move(context), QStringLiteral("Email"), QStringLiteral("Email"), parent),
       session_(session), recipients_(std::move(recipients)) {
     auto* toRow = new QHBoxLayout;
-    to_ = MakeButton(this, QStringLiteral("cmdTo"), QStringLiteral("To:"));
+    to_ = NamedButton(this, QStringLiteral("cmdTo"), QStringLiteral("To:"));
     toNames_ = new QLabel(this);
     toNames_->setObjectName(QStringLiteral("lblTo"));
     toNames_->setWordWrap(true);
@@ -126,8 +117,8 @@ EmailScreen::EmailScreen(ScreenContext context, Session& session, QList<EmailRec
         }
     }
     auto* attachButtons = new QVBoxLayout;
-    auto* add = MakeButton(this, QStringLiteral("cmdAdd"), QStringLiteral("Attach File"));
-    auto* remove = MakeButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    auto* add = NamedButton(this, QStringLiteral("cmdAdd"), QStringLiteral("Attach File"));
+    auto* remove = NamedButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
     attachButtons->addWidget(add);
     attachButtons->addWidget(remove);
     attachButtons->addStretch();
@@ -140,8 +131,8 @@ EmailScreen::EmailScreen(ScreenContext context, Session& session, QList<EmailRec
     Body()->addWidget(status_);
 
     auto* buttons = new QHBoxLayout;
-    auto* ok = MakeButton(this, QStringLiteral("cmdOK"), QStringLiteral("&Send"));
-    auto* esc = MakeButton(this, QStringLiteral("cmdEsc"), QStringLiteral("Cancel"));
+    auto* ok = NamedButton(this, QStringLiteral("cmdOK"), QStringLiteral("&Send"));
+    auto* esc = NamedButton(this, QStringLiteral("cmdEsc"), QStringLiteral("Cancel"));
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(esc);

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -86,6 +87,12 @@ QLineEdit* NamedLineEdit(QWidget* parent, const QString& name, int maxLength) {
     field->setObjectName(name);
     field->setMaxLength(maxLength);
     return field;
+}
+
+QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
 }
 
 std::optional<int> FieldNumber(const QLineEdit* field) {

@@ -11,6 +11,7 @@ class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 class QWidget;
 
@@ -18,10 +19,11 @@ namespace kvl {
 
 struct LeagueOptions;
 
-// A check box and a text field under their control names, as the report
-// screens build them.
+// A check box, a text field and a button under their control names, as the
+// report screens build them.
 QCheckBox* NamedCheckBox(QWidget* parent, const QString& name, const QString& caption);
 QLineEdit* NamedLineEdit(QWidget* parent, const QString& name, int maxLength);
+QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& caption);
 // The whole number a field holds; none for another text or no field.
 std::optional<int> FieldNumber(const QLineEdit* field);
 

@@ -6,6 +6,7 @@
 #include "reports/owner_email.h"
 #include "reports/report_output.h"
 #include "reports/ui/email_screen.h"
+#include "reports/ui/report_option_pages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,28 +24,18 @@
 
 namespace kvl {
 
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-} // namespace
-
 ReportPreviewScreen::ReportPreviewScreen(ScreenContext context, Session& session,
                                          ReportWriter& writer, League* league, QWidget* parent)
     : FullScreen(std::move(context), QStringLiteral("ReportPreview"),
                  QStringLiteral("Print / View Reports"), parent),
       session_(session), writer_(writer), league_(league) {
     auto* bar = new QHBoxLayout;
-    first_ = MakeButton(this, QStringLiteral("cmdFirst"), QStringLiteral("|<"));
-    previous_ = MakeButton(this, QStringLiteral("cmdPrevious"), QStringLiteral("<"));
+    first_ = NamedButton(this, QStringLiteral("cmdFirst"), QStringLiteral("|<"));
+    previous_ = NamedButton(this, QStringLiteral("cmdPrevious"), QStringLiteral("<"));
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("lblPage"));
-    next_ = MakeButton(this, QStringLiteral("cmdNext"), QStringLiteral(">"));
-    last_ = MakeButton(this, QStringLiteral("cmdLast"), QStringLiteral(">|"));
+    next_ = NamedButton(this, QStringLiteral("cmdNext"), QStringLiteral(">"));
+    last_ = NamedButton(this, QStringLiteral("cmdLast"), QStringLiteral(">|"));
     zoom_ = new QComboBox(this);
     zoom_->setObjectName(QStringLiteral("cboZoom"));
     for (int z : {50, 75, 100, 125, 150, 200}) {
@@ -52,8 +43,8 @@ ReportPreviewScreen::ReportPreviewScreen(ScreenContext context, Session& session
     }
     findText_ = new QLineEdit(this);
     findText_->setObjectName(QStringLiteral("txtFind"));
-    findFirst_ = MakeButton(this, QStringLiteral("cmdFind"), QStringLiteral("&Find First"));
-    findNext_ = MakeButton(this, QStringLiteral("cmdFindNext"), QStringLiteral("Find &Next"));
+    findFirst_ = NamedButton(this, QStringLiteral("cmdFind"), QStringLiteral("&Find First"));
+    findNext_ = NamedButton(this, QStringLiteral("cmdFindNext"), QStringLiteral("Find &Next"));
     for (QWidget* w : std::initializer_list<QWidget*>{first_, previous_, pageLabel_, next_, last_,
                                                       zoom_, findText_, findFirst_, findNext_}) {
         bar->addWidget(w);
@@ -69,12 +60,12 @@ ReportPreviewScreen::ReportPreviewScreen(ScreenContext context, Session& session
     Body()->addWidget(scroll_, 1);
 
     auto* commands = new QHBoxLayout;
-    auto* print = MakeButton(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
-    auto* open = MakeButton(this, QStringLiteral("cmdOpen"), QStringLiteral("&Open"));
-    email_ = MakeButton(this, QStringLiteral("cmdEmail"), QStringLiteral("&Email"));
+    auto* print = NamedButton(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
+    auto* open = NamedButton(this, QStringLiteral("cmdOpen"), QStringLiteral("&Open"));
+    email_ = NamedButton(this, QStringLiteral("cmdEmail"), QStringLiteral("&Email"));
     zip_ = new QCheckBox(QStringLiteral("Zip"), this);
     zip_->setObjectName(QStringLiteral("chkZip"));
-    auto* esc = MakeButton(this, QStringLiteral("cmdEsc"), QStringLiteral("Close"));
+    auto* esc = NamedButton(this, QStringLiteral("cmdEsc"), QStringLiteral("Close"));
     commands->addWidget(print);
     commands->addWidget(open);
     commands->addWidget(email_);
