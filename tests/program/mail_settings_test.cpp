@@ -125,8 +125,8 @@ TEST(MailLogin, KeepsThePasswordOnlyInTheSecretStore) {
     EXPECT_TRUE(FilesHolding(home.path(), "Pa55-word").isEmpty());
     EXPECT_TRUE(FilesHolding(folder.path(), "commish").isEmpty());
 
-    const test::BatchRun usage = test::RunKvlbatch(program, folder.path(), home.path(),
-                                                   {QStringLiteral("mail-login")});
+    const test::BatchRun usage =
+        test::RunKvlbatch(program, folder.path(), home.path(), {QStringLiteral("mail-login")});
     EXPECT_EQ(usage.Exit, 2);
 }
 

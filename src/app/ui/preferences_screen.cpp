@@ -4,10 +4,10 @@
 #include "platform/file_store.h"
 #include "platform/ui/colour_button.h"
 #include "platform/ui/list_appearance.h"
+#include "platform/ui/scroll_page.h"
 #include "platform/ui/wallpaper_panel.h"
 #include "program/session.h"
 #include "program/ui/screen_context.h"
-#include "platform/ui/scroll_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>

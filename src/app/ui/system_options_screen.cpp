@@ -1,10 +1,10 @@
 #include "app/ui/system_options_screen.h"
 
 #include "league/league.h"
+#include "platform/ui/scroll_page.h"
 #include "program/mail_settings.h"
 #include "program/session.h"
 #include "program/ui/screen_context.h"
-#include "platform/ui/scroll_page.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -5,10 +5,10 @@
 #include "league/league_lifecycle.h"
 #include "nfl/nfl_tables.h"
 #include "platform/numbers.h"
+#include "platform/ui/scroll_page.h"
 #include "program/program_settings.h"
 #include "program/session.h"
 #include "program/ui/screen_context.h"
-#include "platform/ui/scroll_page.h"
 
 #include <QApplication>
 #include <QCheckBox>

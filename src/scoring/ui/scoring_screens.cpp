@@ -1,8 +1,8 @@
 #include "scoring/ui/scoring_screens.h"
 
 #include "league/league.h"
-#include "program/session.h"
 #include "platform/ui/scroll_page.h"
+#include "program/session.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -5,6 +5,7 @@
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "platform/numbers.h"
+#include "platform/ui/scroll_page.h"
 #include "program/session.h"
 #include "program/ui/screen_context.h"
 #include "scoring/points_calculator.h"
@@ -18,7 +19,6 @@
 #include "season/ui/team_owner_tab.h"
 #include "season/ui/trade_screen.h"
 #include "season/ui/transaction_screen.h"
-#include "platform/ui/scroll_page.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -151,9 +151,8 @@ protected:
         QListWidget::keyPressEvent(event);
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
-        QListWidgetItem* item = event->reason() == QContextMenuEvent::Keyboard
-                                    ? currentItem()
-                                    : itemAt(event->pos());
+        QListWidgetItem* item =
+            event->reason() == QContextMenuEvent::Keyboard ? currentItem() : itemAt(event->pos());
         if (!item) {
             return;
         }
@@ -172,12 +171,12 @@ protected:
             }
         }
         if (IsReserves()) {
-            menu.addAction(QStringLiteral("Move &Up"), this, [this, slot, row] {
-                screen_->MoveLineupPlayer(kind_, slot, row - 1);
-            })->setEnabled(row > 0);
-            menu.addAction(QStringLiteral("Move &Down"), this, [this, slot, row] {
-                screen_->MoveLineupPlayer(kind_, slot, row + 2);
-            })->setEnabled(row + 1 < count());
+            menu.addAction(QStringLiteral("Move &Up"), this,
+                           [this, slot, row] { screen_->MoveLineupPlayer(kind_, slot, row - 1); })
+                ->setEnabled(row > 0);
+            menu.addAction(QStringLiteral("Move &Down"), this,
+                           [this, slot, row] { screen_->MoveLineupPlayer(kind_, slot, row + 2); })
+                ->setEnabled(row + 1 < count());
         }
         const QPoint at = event->reason() == QContextMenuEvent::Keyboard
                               ? visualItemRect(item).bottomLeft()

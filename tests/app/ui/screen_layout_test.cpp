@@ -68,9 +68,8 @@ bool IsInternal(const QWidget* w) {
     // Qt's own parts, but a tab widget's pages are the screen's.
     const bool qtPart = w->objectName().startsWith(QLatin1String("qt_")) &&
                         w->objectName() != QLatin1String("qt_tabwidget_stackedwidget");
-    return qtPart || w->isWindow() ||
-           w->inherits("QScrollBar") || w->inherits("QRubberBand") || w->inherits("QSizeGrip") ||
-           w->inherits("QFocusFrame");
+    return qtPart || w->isWindow() || w->inherits("QScrollBar") || w->inherits("QRubberBand") ||
+           w->inherits("QSizeGrip") || w->inherits("QFocusFrame");
 }
 
 // The visible widgets under `root` that the checks look at: inside compound
@@ -257,9 +256,9 @@ QStringList CheckMenus(const QList<QWidget*>& widgets) {
 
 QString ScreenshotFolder() {
     const QString chosen = qEnvironmentVariable("KVL_SCREENSHOT_DIR");
-    const QString folder = chosen.isEmpty()
-                               ? QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots")
-                               : chosen;
+    const QString folder =
+        chosen.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots")
+                         : chosen;
     QDir().mkpath(folder);
     return folder;
 }
@@ -267,7 +266,8 @@ QString ScreenshotFolder() {
 // Every check on a window as it now stands, with each tab page shown in turn.
 QStringList CheckWindow(QWidget* window, const QString& name, QSize size) {
     QStringList problems;
-    const QString at = QStringLiteral("%1 at %2x%3: ").arg(name).arg(size.width()).arg(size.height());
+    const QString at =
+        QStringLiteral("%1 at %2x%3: ").arg(name).arg(size.width()).arg(size.height());
     if (window->size() != size) {
         problems << at + QStringLiteral("the window needs %1x%2")
                              .arg(window->width())
@@ -301,13 +301,14 @@ QStringList CheckWindow(QWidget* window, const QString& name, QSize size) {
             const QString tabName = Displayed(tabs->tabText(i));
             checkNow(QStringLiteral("tab ") + tabName + QStringLiteral(": "));
             if (size == kSizes.front()) {
-                window->grab().save(QStringLiteral("%1/%2-%3-%4x%5.png")
-                                        .arg(ScreenshotFolder(), name,
-                                             QString(tabName).replace(QRegularExpression(
-                                                                          QStringLiteral("[^A-Za-z0-9]+")),
-                                                                      QStringLiteral("_")))
-                                        .arg(size.width())
-                                        .arg(size.height()));
+                window->grab().save(
+                    QStringLiteral("%1/%2-%3-%4x%5.png")
+                        .arg(ScreenshotFolder(), name,
+                             QString(tabName).replace(
+                                 QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                 QStringLiteral("_")))
+                        .arg(size.width())
+                        .arg(size.height()));
             }
         }
         tabs->setCurrentIndex(first);
@@ -359,9 +360,9 @@ private Q_SLOTS:
         // (the demo folder), otherwise a fresh league of its own.
         const QString given = qEnvironmentVariable("KVL_LAYOUT_FOLDER");
         if (!given.isEmpty()) {
-            QVERIFY2(QProcess::execute(QStringLiteral("cp"),
-                                       {QStringLiteral("-a"), given + QStringLiteral("/."),
-                                        t.Folder()}) == 0,
+            QVERIFY2(QProcess::execute(
+                         QStringLiteral("cp"),
+                         {QStringLiteral("-a"), given + QStringLiteral("/."), t.Folder()}) == 0,
                      qPrintable(given));
         }
         QString why;
@@ -430,8 +431,9 @@ private Q_SLOTS:
         for (const QString& problem : problems) {
             qInfo().noquote() << problem;
         }
-        QVERIFY2(problems.isEmpty(),
-                 qPrintable(QStringLiteral("%1 layout problems, listed above").arg(problems.size())));
+        QVERIFY2(
+            problems.isEmpty(),
+            qPrintable(QStringLiteral("%1 layout problems, listed above").arg(problems.size())));
     }
 };
 

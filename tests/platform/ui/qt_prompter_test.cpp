@@ -41,7 +41,8 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(dialog, "accept");
         });
         const std::optional<QString> chosen = prompter.OpenFile(request);
-        QCOMPARE(shown, (QStringList{QStringLiteral("(22WK??CO.TXT)"), QStringLiteral("All Files")}));
+        QCOMPARE(shown,
+                 (QStringList{QStringLiteral("(22WK??CO.TXT)"), QStringLiteral("All Files")}));
         QCOMPARE(name, QStringLiteral("22WK03CO.TXT"));
         QVERIFY(width >= 800);
         QVERIFY(chosen.has_value());

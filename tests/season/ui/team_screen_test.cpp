@@ -512,9 +512,9 @@ private Q_SLOTS:
         auto* reserves = Control<QListWidget>(screen.get(), QStringLiteral("lstReserves"));
         bench->setCurrentRow(0); // Dunn
         QTest::keyClick(bench, Qt::Key_Right, Qt::ControlModifier);
-        QCOMPARE(Names(starters), (QStringList{QStringLiteral("Arden,Cole"),
-                                               QStringLiteral("Baker,Dion"),
-                                               QStringLiteral("Dunn,Fitz")}));
+        QCOMPARE(Names(starters),
+                 (QStringList{QStringLiteral("Arden,Cole"), QStringLiteral("Baker,Dion"),
+                              QStringLiteral("Dunn,Fitz")}));
         QCOMPARE(starters->currentItem()->text().section(QStringLiteral("  "), 1, 1),
                  QStringLiteral("Dunn,Fitz"));
         QTest::keyClick(starters, Qt::Key_Right, Qt::ControlModifier);
