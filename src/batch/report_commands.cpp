@@ -2,12 +2,14 @@
 #include "batch/batch_command.h"
 
 #include "league/league.h"
+#include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "platform/report/sample.h"
 #include "platform/text_codec.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_options.h"
 #include "reports/report_output.h"
+#include "reports/report_streams.h"
 #include "reports/weekly_reports.h"
 #include "season/rosters_lineups.h"
 
@@ -78,6 +80,91 @@ std::optional<QString> ReadNotesFile(const QString& path) {
     return text;
 }
 
+// The report flags that no option text carries.
+struct SelectionFlags {
+    std::optional<int> From;
+    std::optional<int> To;
+    bool Commissioner = false;
+    bool Owners = false;
+    std::optional<QString> Players;
+    std::optional<QString> NflTeams;
+};
+
+QStringList CommaList(const QString& text) {
+    QStringList items = text.split(u',', Qt::SkipEmptyParts);
+    for (QString& item : items) {
+        item = item.trimmed();
+    }
+    return items;
+}
+
+// The week pair a report reads its range from; none for a report without one.
+std::optional<int> WeekPairOf(int kind) {
+    switch (kind) {
+    case 4:
+        return PairTransactions;
+    case 5:
+        return PairLeaders;
+    case 10:
+        return PairFreeAgents;
+    case 12:
+        return PairAverages;
+    default:
+        return std::nullopt;
+    }
+}
+
+void ApplySelectionFlags(int kind, const SelectionFlags& flags, StreamReportSettings& settings) {
+    ReportSelections& chosen = settings.Selections;
+    if (flags.From || flags.To) {
+        const std::optional<int> pair = WeekPairOf(kind);
+        if (!pair) {
+            throw UsageError("--from and --to belong to the transactions, scoring-leaders, "
+                             "free-agents and averages reports");
+        }
+        if (flags.From) {
+            chosen.FromWeek[std::size_t(*pair)] = *flags.From;
+        }
+        if (flags.To) {
+            chosen.ToWeek[std::size_t(*pair)] = *flags.To;
+        }
+        if (*pair == PairTransactions) {
+            settings.Options.Transactions = 1; // a week range
+        }
+    }
+    if (flags.Commissioner || flags.Owners) {
+        chosen.DraftCommissioner = flags.Commissioner;
+        chosen.DraftOwners = flags.Owners;
+    }
+    if (flags.Players) {
+        chosen.YtdIndividual = true;
+        chosen.YtdPlayers.clear();
+        for (const QString& key : CommaList(*flags.Players)) {
+            bool ok = false;
+            const int number = key.toInt(&ok);
+            if (!ok || number < 1) {
+                throw UsageError(QStringLiteral("--players takes player keys: %1 is none")
+                                     .arg(key)
+                                     .toStdString());
+            }
+            chosen.YtdPlayers << number;
+        }
+    }
+    if (flags.NflTeams) {
+        chosen.FreeAgentTeams.clear();
+        for (const QString& code : CommaList(*flags.NflTeams)) {
+            const int team = FindNflTeam(code);
+            if (team < 0) {
+                throw UsageError(
+                    QStringLiteral("--nfl-teams: %1 is no NFL team code").arg(code).toStdString());
+            }
+            if (!chosen.FreeAgentTeams.contains(team)) {
+                chosen.FreeAgentTeams << team;
+            }
+        }
+    }
+}
+
 int ReportList(BatchContext& context) {
     context.ExpectNoMoreArgs();
     QJsonArray list;
@@ -107,6 +194,13 @@ int Report(BatchContext& context) {
     const std::optional<QString> notesFile = context.TakeOption(QStringLiteral("--notes"));
     const std::optional<QString> out = context.TakeOption(QStringLiteral("--out"));
     const bool paged = context.TakeFlag(QStringLiteral("--paged-html"));
+    // Out-of-range weeks reach the report, whose checks say what is wrong.
+    const std::optional<int> from = TakeInt(context, QStringLiteral("--from"), -99, 99, false);
+    const std::optional<int> to = TakeInt(context, QStringLiteral("--to"), -99, 99, false);
+    const bool commissioner = context.TakeFlag(QStringLiteral("--commissioner"));
+    const bool owners = context.TakeFlag(QStringLiteral("--owners"));
+    const std::optional<QString> playerKeys = context.TakeOption(QStringLiteral("--players"));
+    const std::optional<QString> nflTeams = context.TakeOption(QStringLiteral("--nfl-teams"));
     context.ExpectNoMoreArgs();
     if (out && OutputTargetOfFile(*out) == OutputTarget::None) {
         throw UsageError("--out takes a file ending in .pdf, .htm, .html, .rtf or .vsd");
@@ -131,10 +225,13 @@ int Report(BatchContext& context) {
     if (!OpenLeague(context, league, folder)) {
         return ExitFailed;
     }
-    ReportOptions options = ParseReportOptions(league.Options.ReportOptions);
-    if (optionText && !ApplyStreamOptionText(entry->Kind, *optionText, options)) {
+    StreamReportSettings settings = DefaultStreamSettings(league.Options);
+    if (optionText && !ApplyStreamOptionText(entry->Kind, *optionText, settings)) {
         throw UsageError("--options does not fit this report's option text");
     }
+    ApplySelectionFlags(entry->Kind,
+                        SelectionFlags{from, to, commissioner, owners, playerKeys, nflTeams},
+                        settings);
     ExportChoice choice;
     if (out) {
         choice.Target = OutputTargetOfFile(*out);
@@ -174,11 +271,13 @@ int Report(BatchContext& context) {
                   players,
                   output,
                   writer,
-                  options,
+                  settings.Options,
                   scrollWeek,
                   notes.value_or(LoadCommissionerNotes(league.FolderPath(), scrollWeek,
                                                        league.Options.CurrentWeek)),
-                  notes.has_value()};
+                  notes.has_value(),
+                  settings.Selections,
+                  {}};
     const CatalogueRunResult result = RunCatalogueReport(run, entry->Kind);
     if (!result.Opened || !result.Finished) {
         return ExitFailed;
@@ -199,7 +298,9 @@ void AddReportCommands(CommandRegistry& registry) {
                   false, RenderSample});
     registry.Add({QStringLiteral("report"),
                   QStringLiteral("list | NAME|KIND --league DATAnnn [--week W] [--options TEXT] "
-                                 "[--notes FILE] [--out FILE.pdf|.htm|.rtf|.vsd] [--paged-html]"),
+                                 "[--notes FILE] [--out FILE.pdf|.htm|.rtf|.vsd] [--paged-html] "
+                                 "[--from W --to W] [--commissioner] [--owners] "
+                                 "[--players KEY,...] [--nfl-teams CODE,...]"),
                   QStringLiteral("list the report catalogue, or make one report of a league"), true,
                   Report});
 }

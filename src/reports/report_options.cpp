@@ -1,5 +1,7 @@
 #include "reports/report_options.h"
 
+#include "nfl/nfl_tables.h"
+
 #include <algorithm>
 
 namespace kvl {
@@ -179,6 +181,14 @@ void CheckSectionNumber(std::array<StandingsSectionLayout, StandingsSections>& l
         }
     }
     layout[std::size_t(section)].Number = number;
+}
+
+QList<int> AllNflTeams() {
+    QList<int> teams;
+    for (int t = 0; t < NflTeamCount; ++t) {
+        teams << t;
+    }
+    return teams;
 }
 
 } // namespace kvl

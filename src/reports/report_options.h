@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +68,30 @@ struct ReportOptions {
 
     bool operator==(const ReportOptions&) const = default;
 };
+
+// The week-range pairs of the reports screen, in its order.
+enum WeekPair : int { PairTransactions = 0, PairLeaders = 1, PairFreeAgents = 2, PairAverages = 3 };
+inline constexpr int WeekPairs = 4;
+
+// What a report run takes besides the options text: what only the reports
+// screen holds (a stream's option text or kvlbatch's flags give the same).
+struct ReportSelections {
+    std::array<int, WeekPairs> FromWeek{1, 1, 1, 1};
+    std::array<int, WeekPairs> ToWeek{1, 1, 1, 1};
+    // The free-agent position rows checked, in the leader row order.
+    std::array<bool, LeaderPositions> FreeAgentPositions{};
+    // Indexes of the NFL teams chosen for the free-agent report.
+    QList<int> FreeAgentTeams;
+    bool DraftCommissioner = true;
+    bool DraftOwners = false;
+    // The YTD fantasy report: every rostered player, or the players chosen.
+    bool YtdIndividual = false;
+    QList<int> YtdPlayers; // player record keys
+    bool operator==(const ReportSelections&) const = default;
+};
+
+// The indexes of every NFL team, 0 to NflTeamCount - 1.
+QList<int> AllNflTeams();
 
 // A text of only blanks (a new league) reads as the defaults.
 ReportOptions ParseReportOptions(const QString& text);

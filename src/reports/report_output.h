@@ -106,6 +106,9 @@ public:
     bool HeadingPrinted = false;
     bool StreamRunning = false;
     bool StreamMultiLeague = false;
+    // The report's pages are landscape: a procedure sets it before
+    // OpenPrinter; every run of a report starts portrait.
+    bool Landscape = false;
     bool PagedHtml = false;
     QString StreamPath; // the running stream's file, or the inquiry's
     int StreamReportNumber = 1;

@@ -87,7 +87,8 @@ QString StreamOptionText(int kind, const StreamReportSettings& s) {
         return QString(o.LineupsGroupBy == 1 ? u'N' : u'F') + QString::number(o.LineupDisplay) +
                Flag(o.KeepLineups) + Flag(o.LineupOpponent) + Flag(o.LineupReserves);
     case 4: {
-        QString range = o.Transactions == 1   ? Right(s.FromWeek, 2) + Right(s.ToWeek, 2)
+        QString range = o.Transactions == 1 ? Right(s.Selections.FromWeek[PairTransactions], 2) +
+                                                  Right(s.Selections.ToWeek[PairTransactions], 2)
                         : o.Transactions == 2 ? QStringLiteral("Y   ")
                                               : QStringLiteral("C   ");
         return range + Flag(o.TransactionActivity());
@@ -103,14 +104,14 @@ QString StreamOptionText(int kind, const StreamReportSettings& s) {
     }
     case 10: {
         QString text;
-        for (const bool on : s.FreeAgentPositions) {
+        for (const bool on : s.Selections.FreeAgentPositions) {
             text += Flag(on);
         }
         text += Right(std::clamp(o.FreeAgentMinimum, -9999, 99999), 5);
         for (const int item : o.FreeAgentSort) {
             text += SortLetter(item);
         }
-        QList<int> teams = s.FreeAgentTeams;
+        QList<int> teams = s.Selections.FreeAgentTeams;
         std::ranges::sort(teams);
         if (teams.size() < NflTeamCount) {
             for (const int t : teams) {
@@ -213,8 +214,8 @@ bool ApplyStreamOptionText(int kind, const QString& text, StreamReportSettings& 
                 return false;
             }
             o.Transactions = 1;
-            s.FromWeek = *from;
-            s.ToWeek = *to;
+            s.Selections.FromWeek[PairTransactions] = *from;
+            s.Selections.ToWeek[PairTransactions] = *to;
         }
         o.LineupReserves = activity == 1;
         break;
@@ -253,7 +254,7 @@ bool ApplyStreamOptionText(int kind, const QString& text, StreamReportSettings& 
             if (on < 0) {
                 return false;
             }
-            s.FreeAgentPositions[std::size_t(i)] = on == 1;
+            s.Selections.FreeAgentPositions[std::size_t(i)] = on == 1;
         }
         const std::optional<int> minimum = NumberAt(text, LeaderPositions, 5, -9999, 99999);
         if (!minimum) {
@@ -272,15 +273,18 @@ bool ApplyStreamOptionText(int kind, const QString& text, StreamReportSettings& 
             sort[std::size_t(i)] = item;
         }
         o.FreeAgentSort = sort;
-        s.FreeAgentTeams.clear();
+        s.Selections.FreeAgentTeams.clear();
         for (int at = kFixed; at < text.size(); at += 2) {
             const std::optional<int> team = NumberAt(text, at, 2, 0, NflTeamCount - 1);
             if (!team) {
                 return false;
             }
-            if (!s.FreeAgentTeams.contains(*team)) {
-                s.FreeAgentTeams << *team;
+            if (!s.Selections.FreeAgentTeams.contains(*team)) {
+                s.Selections.FreeAgentTeams << *team;
             }
+        }
+        if (s.Selections.FreeAgentTeams.isEmpty()) {
+            s.Selections.FreeAgentTeams = AllNflTeams(); // none listed: every team
         }
         break;
     }
@@ -619,10 +623,12 @@ std::optional<int> AskStreamWeek(Prompter& prompts, const QString& messageTitle,
 StreamReportSettings DefaultStreamSettings(const LeagueOptions& options) {
     StreamReportSettings s;
     s.Options = ParseReportOptions(options.ReportOptions);
-    s.FromWeek = 1;
-    s.ToWeek = TransactionsToWeek(options);
+    s.Selections.FromWeek.fill(1);
+    s.Selections.ToWeek.fill(RangeToWeek(options));
+    s.Selections.ToWeek[PairTransactions] = TransactionsToWeek(options);
+    s.Selections.FreeAgentTeams = AllNflTeams();
     for (int i = 0; i < LeaderPositions; ++i) {
-        s.FreeAgentPositions[std::size_t(i)] = bUsingPosition(options, i);
+        s.Selections.FreeAgentPositions[std::size_t(i)] = bUsingPosition(options, i);
     }
     return s;
 }
@@ -720,6 +726,7 @@ private:
         output_.StreamReportNumber = nextNumber_;
         output_.Kind = report.Kind;
         output_.Cancel = false;
+        output_.Landscape = false;
         QString notes;
         bool saveNotes = false;
         if (report.Kind == 1) {
@@ -731,8 +738,12 @@ private:
                 }
             }
         }
-        ReportRun run{session_, league_, players_, output_, writer_, report.Settings.Options,
-                      week,     notes,   saveNotes};
+        ReportRun run{session_,  league_,
+                      players_,  output_,
+                      writer_,   report.Settings.Options,
+                      week,      notes,
+                      saveNotes, report.Settings.Selections,
+                      {}};
         const QString savedTitle = session_.MessageTitle;
         session_.MessageTitle = QString::fromLatin1(entry->ProgramTitle);
         const bool opened = PrintCatalogueReport(run, report.Kind);

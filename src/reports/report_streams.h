@@ -26,14 +26,11 @@ inline constexpr int MaxStreamNumber = 999;
 inline constexpr const char* StreamFolderName = "Reports";
 
 // A report's settings as a stream keeps them: the league's report options
-// plus what only the reports screen holds (the transactions week range, the
-// free-agent positions and NFL teams).
+// plus what only the reports screen holds (the week ranges, the free-agent
+// positions and NFL teams, ...).
 struct StreamReportSettings {
     ReportOptions Options;
-    int FromWeek = 1;
-    int ToWeek = 1;
-    std::array<bool, LeaderPositions> FreeAgentPositions{};
-    QList<int> FreeAgentTeams; // indexes of the NFL teams chosen; empty for all
+    ReportSelections Selections;
     bool operator==(const StreamReportSettings&) const = default;
 };
 

@@ -11,6 +11,7 @@
 #include "program/session.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_output.h"
+#include "reports/report_parts.h"
 #include "reports/report_streams.h"
 #include "scoring/points_calculator.h"
 #include "season/rosters_lineups.h"
@@ -27,97 +28,20 @@
 namespace kvl {
 namespace {
 
-constexpr int NoTeam = 0;
+using report::Format;
+using report::GamesOf;
+using report::IsTeam;
+using report::LabelOf;
+using report::LineupsAccepted;
+using report::NoTeam;
+using report::ReadRecords;
+using report::Row;
+using report::Spanning;
+using report::TeamsOf;
+using report::TwoDecimals;
+using report::WeekGame;
+using report::WeekText;
 constexpr int ByeTeam = LeagueSchedule::Bye;
-
-int TeamsOf(const LeagueOptions& o) {
-    return std::clamp(int(o.NumberOfTeams), 0, MaxTeams);
-}
-
-bool IsTeam(const LeagueOptions& o, int team) {
-    return team >= 1 && team <= TeamsOf(o);
-}
-
-QString WeekText(int week) {
-    return u' ' + QString::number(week);
-}
-
-QString LabelOf(const LeagueOptions& o, int week) {
-    return week >= 1 && week <= LeagueWeeks
-               ? NflWeekLabel(NflWeekOfLeagueWeek(week, o.StartWeekOffset))
-               : QString();
-}
-
-// The column formats are written as the report layout gives them; the
-// engine has no use for the "!" mark.
-QString Format(const char* format) {
-    return QString::fromLatin1(format).remove(u'!');
-}
-
-ReportRow Row(const QStringList& cells, bool emphasis = false) {
-    ReportRow row;
-    row.Cells = cells;
-    row.Emphasis = emphasis;
-    return row;
-}
-
-ReportRow Spanning(const QStringList& cells, const QList<int>& spans, bool emphasis) {
-    ReportRow row = Row(cells, emphasis);
-    row.Spans = spans;
-    return row;
-}
-
-// One game of a week: team numbers, ByeTeam for a bye, NoTeam for nobody.
-struct WeekGame {
-    int Game = 1;
-    int Visitor = NoTeam;
-    int Home = NoTeam;
-};
-
-// The games of (week, game) in slot order. A week whose game-1 slots hold
-// nobody (a points league has no regular-week schedule) lists every team
-// alone, in team order, where `alone` asks for it.
-QList<WeekGame> GamesOf(const League& league, int week, int game, bool alone = true) {
-    const LeagueOptions& o = league.Options;
-    QList<WeekGame> games;
-    if (week < 1 || week > LeagueWeeks) {
-        return games;
-    }
-    bool anyGameOne = false;
-    for (int s = 1; s <= MaxTeams; ++s) {
-        anyGameOne = anyGameOne || IsTeam(o, league.Schedule.Matchups(1, week, s));
-    }
-    if (!anyGameOne) {
-        if (game == 1 && alone) {
-            for (int t = 1; t <= TeamsOf(o); ++t) {
-                games.append({1, t, ByeTeam});
-            }
-        }
-        return games;
-    }
-    const auto read = [&](int slot) {
-        const int v = league.Schedule.Matchups(game, week, slot);
-        return IsTeam(o, v) || v == ByeTeam ? v : NoTeam;
-    };
-    for (int s = 1; s + 1 <= MaxTeams; s += 2) {
-        const int visitor = read(s);
-        const int home = read(s + 1);
-        if (IsTeam(o, visitor) || IsTeam(o, home)) {
-            games.append({game, visitor, home});
-        }
-    }
-    return games;
-}
-
-std::optional<std::vector<TeamRecord>> ReadRecords(League& league) {
-    std::vector<TeamRecord> records(std::size_t(TeamsOf(league.Options)));
-    for (int t = 1; t <= int(records.size()); ++t) {
-        if (!league.GetRecord(t, records[std::size_t(t - 1)])) {
-            return std::nullopt;
-        }
-    }
-    return records;
-}
 
 // ---------------------------------------------------------------------------
 // Weekly scoring
@@ -331,23 +255,6 @@ QList<ReportRow> SummaryRows(const TeamSheet* left, const TeamSheet* right, int 
     rows << Spanning({SummaryTotals(left), SummaryTotals(right)}, {5, 5}, true);
     rows << Row(QStringList(10, QStringLiteral(" ")));
     return rows;
-}
-
-QString TwoDecimals(double value) {
-    return QString::number(value, 'f', 2);
-}
-
-// Asks about illegal lineups of one game; false when the commissioner says
-// No. An unreadable roster table asks nothing.
-bool LineupsAccepted(ReportRun& run, int week, int game, const QString& prefix) {
-    const std::optional<LegalLineupResult> check =
-        CheckLegalLineup(run.Lg, run.Players, 0, game, week);
-    if (!check || check->IllegalTeams.isEmpty()) {
-        return true;
-    }
-    return run.Sess.Prompts().Confirm(prefix + check->IllegalTeams +
-                                          QStringLiteral("  Continue with report?"),
-                                      run.Sess.MessageTitle);
 }
 
 // ---------------------------------------------------------------------------
@@ -977,6 +884,7 @@ CatalogueRunResult RunCatalogueReport(ReportRun& run, int kind) {
     run.Sess.MessageTitle = QString::fromLatin1(entry->ProgramTitle);
     run.Output.Kind = kind;
     run.Output.Cancel = false;
+    run.Output.Landscape = false;
     result.Opened = PrintCatalogueReport(run, kind);
     if (result.Opened) {
         if (run.Output.Cancel) {

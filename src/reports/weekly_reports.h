@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kvl {
 
 class League;
@@ -27,6 +29,14 @@ struct ReportRun {
     QString Notes; // the commissioner notes of the standings report
     // Whether the notes typed are saved to the week's notes file afterwards.
     bool SaveNotes = true;
+    ReportSelections Selections;
+    // The status line: "Now processing " and the team or position.
+    std::function<void(const QString& text)> Status;
+    void ShowStatus(const QString& text) const {
+        if (Status) {
+            Status(text);
+        }
+    }
 };
 
 // The week the weekly scoring report covers: the previous week when the

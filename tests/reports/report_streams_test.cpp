@@ -67,7 +67,7 @@ TEST(StreamOptionText, EachKindReadsAndWritesItsText) {
     for (const auto& c : cases) {
         StreamReportSettings s;
         for (int t = 0; t < 32; ++t) {
-            s.FreeAgentTeams << t;
+            s.Selections.FreeAgentTeams << t;
         }
         ASSERT_TRUE(ApplyStreamOptionText(c.Kind, c.Text, s))
             << c.Kind << " \"" << c.Text.toStdString() << '"';
@@ -76,13 +76,13 @@ TEST(StreamOptionText, EachKindReadsAndWritesItsText) {
     StreamReportSettings s;
     ASSERT_TRUE(ApplyStreamOptionText(4, QStringLiteral(" 3151"), s));
     EXPECT_EQ(s.Options.Transactions, 1);
-    EXPECT_EQ(s.FromWeek, 3);
-    EXPECT_EQ(s.ToWeek, 15);
+    EXPECT_EQ(s.Selections.FromWeek[PairTransactions], 3);
+    EXPECT_EQ(s.Selections.ToWeek[PairTransactions], 15);
     ASSERT_TRUE(ApplyStreamOptionText(10, QStringLiteral("00000000001    0NPF 0 531"), s));
-    EXPECT_EQ(s.FreeAgentTeams, (QList<int>{0, 5, 31}));
+    EXPECT_EQ(s.Selections.FreeAgentTeams, (QList<int>{0, 5, 31}));
     EXPECT_EQ(s.Options.FreeAgentSort, (std::array<int, 3>{3, 1, 2}));
-    EXPECT_TRUE(s.FreeAgentPositions[10]);
-    EXPECT_FALSE(s.FreeAgentPositions[0]);
+    EXPECT_TRUE(s.Selections.FreeAgentPositions[10]);
+    EXPECT_FALSE(s.Selections.FreeAgentPositions[0]);
     ASSERT_TRUE(ApplyStreamOptionText(
         5, "2" + QString("1  -12   25") + QString("0    0   10").repeated(10), s));
     EXPECT_EQ(s.Options.LeadersInclude, 2);
@@ -133,13 +133,13 @@ TEST(StreamOptionText, ShortOrWrongTextsChangeNothing) {
 
 TEST(StreamOptionText, AllTeamsChosenWriteNoTeamList) {
     StreamReportSettings s;
-    s.FreeAgentPositions.fill(true);
+    s.Selections.FreeAgentPositions.fill(true);
     s.Options.FreeAgentMinimum = 12;
     for (int t = 0; t < 32; ++t) {
-        s.FreeAgentTeams << t;
+        s.Selections.FreeAgentTeams << t;
     }
     EXPECT_EQ(StreamOptionText(10, s), QStringLiteral("11111111111   12PFN"));
-    s.FreeAgentTeams = {30, 4};
+    s.Selections.FreeAgentTeams = {30, 4};
     EXPECT_EQ(StreamOptionText(10, s), QStringLiteral("11111111111   12PFN 430"));
 }
 

@@ -1,22 +1,9 @@
-#include "league/league_options.h"
 #include "league/schedule_draft.h"
-#include "league/team_record.h"
 #include "nfl/nfl_tables.h"
-#include "nfl/player_file.h"
-#include "nfl/player_record.h"
-#include "support/batch_process.h"
+#include "reports/report_batch_fixture.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QTextDocument>
-
-#include <gtest/gtest.h>
-
-#include <functional>
 
 namespace kvl {
 namespace {
@@ -25,14 +12,8 @@ namespace {
 // and an injured receiver, all of Dallas, scored by their misc points of
 // week 1. Team 1's starter has the separators of the old row text in his
 // name.
-class WeeklyReportsBatchTest : public ::testing::Test {
+class WeeklyReportsBatchTest : public test::ReportBatchTest {
 protected:
-    struct Run {
-        int Exit = -1;
-        QJsonValue Json;
-        QString Err;
-    };
-
     static constexpr int kStarterPoints[4] = {10, 7, 4, 4};
     static constexpr int kReservePoints[4] = {1, 2, 3, 5};
 
@@ -42,11 +23,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        QByteArray bytes = EncodePlayerHeader(14);
+        QList<PlayerRecord> records;
         for (int key = 2; key <= 13; ++key) {
-            PlayerRecord r;
-            r.RecordKey = RecordKeyText(key);
-            r.PlayerId = Fixed(QStringLiteral("0%1").arg(key, 4, 10, QChar(u'0')), 5);
             const int team = key <= 5 ? key - 1 : key <= 9 ? key - 5 : key - 9;
             QString name = key <= 5   ? QStringLiteral("Start,%1").arg(team)
                            : key <= 9 ? QStringLiteral("Spare,%1").arg(team)
@@ -54,19 +32,14 @@ protected:
             if (key == 2) {
                 name = QStringLiteral("Bar|Sem;Back");
             }
-            r.PlayerName = Fixed(name, 20);
-            r.NflTeam = Fixed("DAL", 3);
-            r.Position = Fixed(key <= 9 ? "RB" : "WR", 2);
+            PlayerRecord r = Player(key, name, "DAL", key <= 9 ? "RB" : "WR");
             r.Week(1).Misc = int16_t(key <= 5   ? kStarterPoints[team - 1]
                                      : key <= 9 ? kReservePoints[team - 1]
                                                 : 50);
-            bytes += EncodePlayerRecord(r);
+            records << r;
         }
-        QFile file(folder.filePath(PlayerFileName));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        ASSERT_EQ(Batch({"new-league", "--name", "Club", "--teams", "4"}).Exit, 0);
+        WritePlayers(records);
+        NewLeague(4);
         ChangeOptions([](LeagueOptions& o) {
             o.LineupMin.fill(0);
             o.LineupMax.fill(0);
@@ -91,78 +64,6 @@ protected:
         ASSERT_EQ(
             Batch({"schedule", "--league", "DATA001", "--week", "1", "--set", "1-2,3-4"}).Exit, 0);
     }
-
-    Run Batch(const QStringList& args) {
-        const test::BatchRun r =
-            test::RunKvlbatch(QStringLiteral(KVLBATCH_PATH), folder.path(), home.path(), args);
-        return Run{r.Exit, r.Json, r.Err};
-    }
-
-    QByteArray TeamFile() {
-        QFile file(folder.filePath("DATA001/KVLTEAM.DAT"));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
-
-    void ChangeRecord(int n, const std::function<QByteArray(const QByteArray&)>& change) {
-        const QByteArray bytes =
-            TeamFile().mid((n - 1) * TeamFileRecordLength, TeamFileRecordLength);
-        QFile file(folder.filePath("DATA001/KVLTEAM.DAT"));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.seek(qint64(n - 1) * TeamFileRecordLength);
-        file.write(change(bytes));
-    }
-
-    void ChangeTeam(int n, const std::function<void(TeamRecord&)>& change) {
-        ChangeRecord(n, [&](const QByteArray& bytes) {
-            TeamRecord team = DecodeTeamRecord(bytes);
-            change(team);
-            return EncodeTeamRecord(team);
-        });
-    }
-
-    void ChangeOptions(const std::function<void(LeagueOptions&)>& change) {
-        ChangeRecord(OptionsRecordNumber, [&](const QByteArray& bytes) {
-            LeagueOptions o = DecodeLeagueOptions(bytes);
-            change(o);
-            return EncodeLeagueOptions(o);
-        });
-    }
-
-    // The PDF's text with its layout kept, one table row to a line.
-    static QString PdfText(const QString& pdf) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-            ADD_FAILURE() << "pdftotext failed on " << pdf.toStdString();
-            return QString();
-        }
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-
-    // The HTML page's text through Qt's HTML reader: each table cell on a
-    // line of its own.
-    static QString HtmlText(const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ADD_FAILURE() << "cannot read " << path.toStdString();
-            return QString();
-        }
-        QTextDocument doc;
-        doc.setHtml(QString::fromUtf8(file.readAll()));
-        return doc.toPlainText();
-    }
-
-    static bool HasLine(const QString& text, const QString& pattern) {
-        return QRegularExpression(pattern, QRegularExpression::MultilineOption)
-            .match(text)
-            .hasMatch();
-    }
-
-    QString Out(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
-
-    QTemporaryDir folder;
-    QTemporaryDir home;
 };
 
 TEST_F(WeeklyReportsBatchTest, ListsTheCatalogue) {

@@ -426,11 +426,12 @@ void ReportOptionPages::Store(int kind, ReportOptions& o) const {
 
 void ReportOptionPages::StoreFreeAgents(StreamReportSettings& s) const {
     for (int i = 0; i < LeaderPositions; ++i) {
-        s.FreeAgentPositions[std::size_t(i)] = freePositions_[std::size_t(i)]->isChecked();
+        s.Selections.FreeAgentPositions[std::size_t(i)] =
+            freePositions_[std::size_t(i)]->isChecked();
     }
     for (int i = 0; i < freeNfl_->count(); ++i) {
         if (freeNfl_->item(i)->isSelected()) {
-            s.FreeAgentTeams << i;
+            s.Selections.FreeAgentTeams << i;
         }
     }
 }

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDialog>
@@ -191,10 +192,10 @@ QWidget* ReportsScreen::BuildYtdFantasyTab() {
     auto* teams = new QRadioButton(QStringLiteral("Fantasy Teams"), page);
     teams->setObjectName(QStringLiteral("optYTDFantasy0"));
     teams->setChecked(true);
-    auto* individual = new QRadioButton(QStringLiteral("Individual Players"), page);
-    individual->setObjectName(QStringLiteral("optYTDFantasy1"));
+    ytdIndividual_ = new QRadioButton(QStringLiteral("Individual Players"), page);
+    ytdIndividual_->setObjectName(QStringLiteral("optYTDFantasy1"));
     choice->addWidget(teams);
-    choice->addWidget(individual);
+    choice->addWidget(ytdIndividual_);
     layout->addLayout(choice);
     auto* search = NamedLineEdit(page, QStringLiteral("txtSearch"), 30);
     layout->addWidget(search);
@@ -203,8 +204,10 @@ QWidget* ReportsScreen::BuildYtdFantasyTab() {
     players_list_->setSelectionMode(QAbstractItemView::MultiSelection);
     if (players_.IsOpen()) {
         for (const PlayerIndexEntry& p : players_.PlayerIndex()) {
-            players_list_->addItem(p.PlayerName.trimmed() + u'\t' + p.NflTeam.trimmed() + u'\t' +
-                                   p.Position.trimmed());
+            auto* item = new QListWidgetItem(p.PlayerName.trimmed() + u'\t' + p.NflTeam.trimmed() +
+                                                 u'\t' + p.Position.trimmed(),
+                                             players_list_);
+            item->setData(Qt::UserRole, p.RecordKey.toInt());
         }
     }
     layout->addWidget(players_list_, 1);
@@ -453,9 +456,20 @@ void ReportsScreen::ListStreams() {
 StreamReportSettings ReportsScreen::GatheredStreamSettings() const {
     StreamReportSettings s;
     s.Options = GatheredOptions();
-    s.FromWeek = FieldNumber(optionPages_.FromWeek(0)).value_or(1);
-    s.ToWeek = FieldNumber(optionPages_.ToWeek(0)).value_or(s.FromWeek);
+    ReportSelections& chosen = s.Selections;
+    for (int pair = 0; pair < WeekPairs; ++pair) {
+        // A week left unreadable reaches the report as 0, which its checks
+        // turn away.
+        chosen.FromWeek[std::size_t(pair)] = FieldNumber(optionPages_.FromWeek(pair)).value_or(0);
+        chosen.ToWeek[std::size_t(pair)] = FieldNumber(optionPages_.ToWeek(pair)).value_or(0);
+    }
     optionPages_.StoreFreeAgents(s);
+    chosen.DraftCommissioner = draftCommissioner_->isChecked();
+    chosen.DraftOwners = draftOwner_->isChecked();
+    chosen.YtdIndividual = ytdIndividual_->isChecked();
+    for (const QListWidgetItem* item : players_list_->selectedItems()) {
+        chosen.YtdPlayers << item->data(Qt::UserRole).toInt();
+    }
     return s;
 }
 
@@ -669,8 +683,20 @@ void ReportsScreen::Ok() {
             return ReportExportScreen::Run(ScreenContextOf(session_), this, choice,
                                            session_.Settings.SuppressOverwriteWarning);
         };
-    ReportRun run{session_, league_,        players_, output, writer_,
-                  options_, week_->value(), notes_,   true};
+    ReportRun run{session_,
+                  league_,
+                  players_,
+                  output,
+                  writer_,
+                  options_,
+                  week_->value(),
+                  notes_,
+                  true,
+                  GatheredStreamSettings().Selections,
+                  [this](const QString& text) {
+                      HelpLine()->setText(text);
+                      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                  }};
     const CatalogueRunResult result = RunCatalogueReport(run, tab);
     running_ = false;
     if (result.Finished) {

@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QScrollBar;
 class QTabWidget;
 
@@ -124,6 +125,7 @@ private:
     QCheckBox* draftCommissioner_ = nullptr;
     QCheckBox* draftOwner_ = nullptr;
     QListWidget* players_list_ = nullptr;
+    QRadioButton* ytdIndividual_ = nullptr;
     QComboBox* streams_ = nullptr;
     QCheckBox* pagedHtml_ = nullptr;
     QLabel* currentReport_ = nullptr;

@@ -373,8 +373,9 @@ void StreamsScreen::ShowOptionsOf(int row) {
     panel_ = current_;
     ApplyStreamOptionText(line.Kind, line.OptionText, panel_);
     optionPages_.Show(panel_.Options);
-    optionPages_.FromWeek(0)->setText(QString::number(panel_.FromWeek));
-    optionPages_.ToWeek(0)->setText(QString::number(panel_.ToWeek));
+    optionPages_.FromWeek(0)->setText(
+        QString::number(panel_.Selections.FromWeek[PairTransactions]));
+    optionPages_.ToWeek(0)->setText(QString::number(panel_.Selections.ToWeek[PairTransactions]));
     optionsRow_ = row;
     optionsKind_ = line.Kind;
     pages_->setCurrentWidget(optionPages_.Page(line.Kind));
@@ -399,8 +400,8 @@ void StreamsScreen::OptionsOk() {
             optionPages_.FromWeek(0)->setFocus();
             return;
         }
-        s.FromWeek = *from;
-        s.ToWeek = *to;
+        s.Selections.FromWeek[PairTransactions] = *from;
+        s.Selections.ToWeek[PairTransactions] = *to;
     }
     const QString line = FormatStreamLine(optionsKind_, StreamOptionText(optionsKind_, s));
     if (line != item->data(Qt::UserRole).toString()) {
