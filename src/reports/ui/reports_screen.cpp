@@ -571,19 +571,28 @@ void ReportsScreen::RunStream() {
         currentReport_->setText(text);
         currentReport_->setVisible(!text.isEmpty());
     };
-    hooks.EditNotes = [this](const League& league, const QString& notes) -> std::optional<QString> {
+    bool notesEdited = false;
+    hooks.EditNotes = [this, &notesEdited](const League& league,
+                                           const QString& notes) -> std::optional<QString> {
+        std::optional<QString> edited;
         if (EditNotes) {
-            return EditNotes(league.Options.LeagueName, notes);
+            edited = EditNotes(league.Options.LeagueName, notes);
+        } else {
+            NotesWindow window(ScreenContextOf(session_), league.Options.LeagueName, notes, this);
+            if (window.RunModally()) {
+                edited = window.Notes();
+            }
         }
-        NotesWindow window(ScreenContextOf(session_), league.Options.LeagueName, notes, this);
-        if (!window.RunModally()) {
-            return std::nullopt;
-        }
-        return window.Notes();
+        notesEdited = notesEdited || edited.has_value();
+        return edited;
     };
     const StreamRunResult result =
         RunReportStream(session_, league_, players_, output, writer_, path, hooks);
     running_ = false;
+    if (notesEdited && league_.IsOpen()) {
+        // The stream saved the notes typed in its window; the box shows them.
+        LoadNotes();
+    }
     lastStreamRun_ = result;
     if (!result.Skipped.isEmpty()) {
         Prompts().Show(result.Skipped.join(u'\n'), session_.MessageTitle, MessageIcon::Warning);

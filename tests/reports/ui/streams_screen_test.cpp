@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -270,6 +271,9 @@ private Q_SLOTS:
         QVERIFY(current->isHidden());
         const QString text = DecodeCp1252(ReadAll(html));
         QCOMPARE(text.count(QStringLiteral("Dues by Friday")), 2);
+        // The notes saved by the stream are what the notes box now shows.
+        QCOMPARE(Control<QPlainTextEdit>(&screen, QStringLiteral("txtNotes"))->toPlainText(),
+                 QStringLiteral("Dues by Friday"));
         QCOMPARE(text.count(QStringLiteral("<HR>")), 1);
         QCOMPARE(screen.LastStreamRun().OutputFiles, QStringList{html});
 
