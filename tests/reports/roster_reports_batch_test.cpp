@@ -324,5 +324,30 @@ TEST_F(RosterReportsBatchTest, IllegalLineupsAskBeforeTheReport) {
     EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
 }
 
+TEST_F(RosterReportsBatchTest, BothReportsInAStreamWithTheirOwnOptions) {
+    // The stream reports the current week, 1: it gets week 6's rosters.
+    for (int t = 1; t <= 4; ++t) {
+        ChangeTeam(t, [](TeamRecord& team) { team.Rosters[0] = team.Rosters[kWeek - 1]; });
+    }
+    ASSERT_EQ(Batch({"schedule", "--league", "DATA001", "--week", "1", "--set", "1-2,3-4"}).Exit,
+              0);
+    Run run = Batch({"stream", "save", "--league", "DATA001", "--description", "Rosters",
+                     "--report", "team-roster:N011", "--report", "starting-lineup:F1101"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QString htm = Out("stream.htm");
+    run = Batch({"stream", "run", "1", "--league", "DATA001", "--week", "1", "--out", htm});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    QFile file(htm);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString raw = QString::fromLatin1(file.readAll());
+    EXPECT_EQ(raw.count("Back To Top"), 2) << raw.toStdString();
+    const QString text = HtmlText(htm);
+    ExpectInOrder(text, {"Club - Rosters (by NFL Team)  Week 1", "ARI - Arizona Cardinals",
+                         "Back To Top", "Club - Lineups by Fantasy Team Week 1",
+                         "Team # 1 (0-0-0)\nTeam # 2 (0-0-0)\n", "Back To Top"});
+    // The roster's option text: opponents, no YTD column.
+    EXPECT_TRUE(text.contains("Player\nTeam\nPos\nOpp\nFantasy Team\n")) << text.toStdString();
+}
+
 } // namespace
 } // namespace kvl
