@@ -13,6 +13,7 @@
 #include "reports/report_output.h"
 #include "reports/report_parts.h"
 #include "reports/report_streams.h"
+#include "reports/roster_reports.h"
 #include "scoring/points_calculator.h"
 #include "season/rosters_lineups.h"
 #include "season/standings_order.h"
@@ -859,7 +860,7 @@ bool ApplyStreamOptionText(int kind, const QString& text, ReportOptions& options
 }
 
 bool CatalogueReportAvailable(int kind) {
-    return kind == 0 || kind == 1;
+    return kind == 0 || kind == 1 || kind == 2 || kind == 3;
 }
 
 bool PrintCatalogueReport(ReportRun& run, int kind) {
@@ -868,6 +869,10 @@ bool PrintCatalogueReport(ReportRun& run, int kind) {
         return PrintWeeklyScoring(run);
     case 1:
         return PrintStandings(run);
+    case 2:
+        return PrintTeamRoster(run);
+    case 3:
+        return PrintLineups(run);
     default:
         return false;
     }
