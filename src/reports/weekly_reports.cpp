@@ -9,6 +9,7 @@
 #include "platform/file_store.h"
 #include "platform/text_codec.h"
 #include "program/session.h"
+#include "reports/league_reports.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_output.h"
 #include "reports/report_parts.h"
@@ -859,7 +860,7 @@ bool ApplyStreamOptionText(int kind, const QString& text, ReportOptions& options
 }
 
 bool CatalogueReportAvailable(int kind) {
-    return kind == 0 || kind == 1;
+    return kind == 0 || kind == 1 || kind == 4 || kind == 6 || kind == 7 || kind == 11;
 }
 
 bool PrintCatalogueReport(ReportRun& run, int kind) {
@@ -868,6 +869,14 @@ bool PrintCatalogueReport(ReportRun& run, int kind) {
         return PrintWeeklyScoring(run);
     case 1:
         return PrintStandings(run);
+    case 4:
+        return PrintTransactions(run);
+    case 6:
+        return PrintOwner(run);
+    case 7:
+        return PrintSchedule(run);
+    case 11:
+        return PrintLeagueOptions(run);
     default:
         return false;
     }
