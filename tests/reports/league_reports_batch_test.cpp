@@ -336,5 +336,28 @@ TEST_F(LeagueReportsBatchTest, LeagueOptionsSectionsValuesAndNoPasswords) {
     }
 }
 
+TEST_F(LeagueReportsBatchTest, StreamRunsEachReportWithItsWayBackToTheTop) {
+    TransactionLeague();
+    Run run = Batch({"stream", "save", "--league", "DATA001", "--description", "League", "--report",
+                     "schedule", "--report", "transactions:Y   0"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QString out = Out("stream.htm");
+    run = Batch({"stream", "run", "1", "--league", "DATA001", "--week", "1", "--out", out});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString raw = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(raw.count(QStringLiteral("Back To Top")), 2) << raw.toStdString();
+    const QString text = HtmlText(out);
+    const qsizetype schedule = text.indexOf("Club - Schedule Report");
+    const qsizetype transactions = text.indexOf("Club - Transaction Report-");
+    EXPECT_GE(schedule, 0) << text.toStdString();
+    EXPECT_GT(transactions, schedule);
+    // Year to date through week 1: only team 1's first entry.
+    EXPECT_TRUE(text.contains("Transaction Week Range: 1 - 1"));
+    EXPECT_TRUE(text.contains("Picked Up: Adams; Baker"));
+    EXPECT_FALSE(text.contains("Traded away first"));
+}
+
 } // namespace
 } // namespace kvl
