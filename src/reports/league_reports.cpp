@@ -707,7 +707,7 @@ bool PrintTransactions(ReportRun& run) {
     }
     const int teams = TeamsOf(o);
     TransactionLists chosen;
-    GroupedTable table(run.Writer, "<~.5in|^.5in|>.75in|<5.25in", "Week|Paid|Amount|Transaction");
+    GroupedTable table(run.Writer, ">~.5in|^.5in|>.75in|<5.25in", "Week|Paid|Amount|Transaction");
     for (int t = 1; t <= teams; ++t) {
         if (out.Cancel) {
             return true;

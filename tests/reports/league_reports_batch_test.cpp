@@ -336,6 +336,67 @@ TEST_F(LeagueReportsBatchTest, LeagueOptionsSectionsValuesAndNoPasswords) {
     }
 }
 
+// The header row of each report's table as its HTML gives it: each
+// column's alignment, and widths in the proportions of the format (a table
+// wider than the page is narrowed as a whole).
+TEST_F(LeagueReportsBatchTest, ColumnsAndHeadersAsLaidDown) {
+    TransactionLeague();
+    struct Case {
+        const char* Report;
+        QStringList Args;
+        QList<double> Inches;
+        const char* Aligns;
+        const char* Header;
+    };
+    const Case cases[] = {
+        {"transactions",
+         {"--from", "1", "--to", "3"},
+         {.5, .5, .75, 5.25},
+         "RIGHT|CENTER|RIGHT|LEFT",
+         "Week|Paid|Amount|Transaction"},
+        {"owners",
+         {},
+         {2.5, 2.5, 2.5},
+         "LEFT|LEFT|LEFT",
+         "Fantasy Team|Name/Address|Phone/Email/etc."},
+        {"schedule",
+         {},
+         {2, 1.75, .4, .4, 1.75, .4, .4},
+         "LEFT|LEFT|RIGHT|CENTER|LEFT|RIGHT|CENTER",
+         "Week|Visitor|Pts|W/L|Home|Pts|W/L"},
+        {"league-options", {}, {3, 4}, "LEFT|LEFT", "Option|Setting"},
+    };
+    static const QRegularExpression headerRow(QStringLiteral("<TR BGCOLOR=#E0E0E0>(.*?)</TR>"));
+    static const QRegularExpression cell(
+        QStringLiteral("<TD WIDTH=(\\d+) ALIGN=(\\w+)[^>]*>.*?<B>(.*?)</B>"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Report);
+        const Run run = Report(c.Report, "columns.htm", c.Args);
+        ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+        QFile file(Out("columns.htm"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch row = headerRow.match(QString::fromUtf8(file.readAll()));
+        ASSERT_TRUE(row.hasMatch());
+        QList<int> widths;
+        QStringList aligns;
+        QStringList header;
+        for (const QRegularExpressionMatch& m : cell.globalMatch(row.captured(1))) {
+            widths << m.captured(1).toInt();
+            aligns << m.captured(2);
+            header << m.captured(3);
+        }
+        EXPECT_EQ(aligns.join(u'|').toStdString(), c.Aligns);
+        EXPECT_EQ(header.join(u'|').toStdString(), c.Header);
+        ASSERT_EQ(widths.size(), c.Inches.size());
+        const double perInch = widths.first() / c.Inches.first();
+        EXPECT_GT(perInch, 85.0);
+        EXPECT_LE(perInch, 96.5);
+        for (int i = 0; i < widths.size(); ++i) {
+            EXPECT_NEAR(widths[i], c.Inches[i] * perInch, 1.0) << "column " << i;
+        }
+    }
+}
+
 TEST_F(LeagueReportsBatchTest, StreamRunsEachReportWithItsWayBackToTheTop) {
     TransactionLeague();
     Run run = Batch({"stream", "save", "--league", "DATA001", "--description", "League", "--report",
