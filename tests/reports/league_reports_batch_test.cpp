@@ -336,6 +336,82 @@ TEST_F(LeagueReportsBatchTest, LeagueOptionsSectionsValuesAndNoPasswords) {
     }
 }
 
+TEST_F(LeagueReportsBatchTest, LeagueOptionsShowTheChoicesMade) {
+    ChangeOptions([](LeagueOptions& o) {
+        o.DivisionCount = 2;
+        o.DivisionName[0] = QStringLiteral("North");
+        o.DivisionName[1] = QStringLiteral("South");
+        o.StatsEntryView = 1;
+        o.SameLineup = 0;
+        o.StandingsSort = 1;
+        o.TieBreaker = 4;
+        o.DuplicatePlayers = 1;
+        o.DuplicateMax = 3;
+        o.DraftType = 1;
+        o.DraftMethod = 3;
+        o.AuctionMaxFunds = Dollars(200);
+        o.DefaultTransactionAmount = Dollars(1234);
+        ScoringRules& s = o.Scoring;
+        s.OffensePositionSpecific = -1;
+        s.BonusMethod[std::size_t(ScoringRules::BonusMethodIndex(2, 0))] = 1;
+        const int16_t bonus[2][2] = {{300, 3}, {400, 5}};
+        for (int level = 0; level < 2; ++level) {
+            for (int k = 0; k < 2; ++k) {
+                s.CustomBonusTable[std::size_t(ScoringRules::CustomBonusIndex(k, level, 2, 0))] =
+                    bonus[level][k];
+            }
+        }
+        s.DefenseMethod = 1;
+        s.RushAllowedPoints = 2;
+        s.RushAllowedYards = 50;
+        const int16_t allowed[2][2] = {{99, 0}, {150, 1}};
+        for (int level = 0; level < 2; ++level) {
+            for (int k = 0; k < 2; ++k) {
+                s.SpecialTeamsLevels[std::size_t(ScoringRules::SpecialTeamsIndex(k, level, 0))] =
+                    allowed[level][k];
+            }
+        }
+        s.ExcludeReturnTds[std::size_t(ScoringRules::ExcludeReturnIndex(0, 5))] = -1;
+    });
+    const Run run = Report("league-options", "choices.htm");
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QString text = HtmlText(Out("choices.htm"));
+    const std::pair<const char*, const char*> rows[] = {
+        {"Use Salary Cap", "No"},
+        {"Salary Cap", "0"},
+        {"Divisions", "2 divisions"},
+        {"Division 1:", "North"},
+        {"Division 2:", "South"},
+        {"Default Trans Amount", "$1,234.00"},
+        {"Manual Score Entry", "By NFL Team"},
+        {"Standings Primary Sort", "Total Points Only"},
+        {"Double Headers", "Yes - Lineups are different"},
+        {"Tiebreaker Method", "Home Field Advantage"},
+        {"Duplicate Players",
+         "Allow player on more than 1 team (Max # of teams that can draft player: 3)"},
+        {"Draft Type", "Auction"},
+        {"Draft Method", "Every round random"},
+        {"Total funds available for each team:", "$200.00"},
+        {"Quarterback - TD Distance Pass", "<= 110: 3"},
+        {"Tight End - Fumble Lost", "0"},
+        {"Rush Allowed", "Subtract 2 point(s) for each 50"},
+        {"Exclude From Defensive Points Allowed", "Safeties"},
+        {"Exclude From Team Points Scored", "None"},
+        {"Yards Allowed", "<= 99: 0, <= 150: 1"},
+    };
+    for (const auto& [option, setting] : rows) {
+        EXPECT_TRUE(text.contains(QString::fromLatin1(option) + u'\n' +
+                                  QString::fromLatin1(setting) + u'\n'))
+            << option << " / " << setting << "\n"
+            << text.toStdString();
+    }
+    EXPECT_TRUE(text.contains("Quarterback - Pass Yards\nRegular Points: 0 point(s) for each 0; "
+                              "Custom Bonus: <= 300: 3, <= 400: 5\n"));
+    // Position-specific scoring has rows per position, none for all players.
+    EXPECT_FALSE(text.contains("All Offensive Players"));
+    EXPECT_FALSE(text.contains("Division 3:"));
+}
+
 // The header row of each report's table as its HTML gives it: each
 // column's alignment, and widths in the proportions of the format (a table
 // wider than the page is narrowed as a whole).
