@@ -689,12 +689,15 @@ bool PrintTransactions(ReportRun& run) {
         Warn(run, "Illegal week range for Transaction Report!");
         return false;
     }
+    // A file that cannot be read has been reported by the reading.
     const std::optional<TransactionLists> lists = ReadTransFile(league, QStringLiteral("Reports"));
+    if (!lists) {
+        return false;
+    }
     const std::optional<std::vector<TeamRecord>> records = ReadRecords(league);
-    if (!lists || !records) {
+    if (!records) {
         ErrMsg(run.Sess.Errors(), QStringLiteral("Reports"), ErrDeviceIo,
-               QStringLiteral("PrintTransactions: the transactions or the teams could not be "
-                              "read"));
+               QStringLiteral("PrintTransactions: the teams could not be read"));
         return false;
     }
     ReportOutput& out = run.Output;
@@ -718,7 +721,6 @@ bool PrintTransactions(ReportRun& run) {
             continue;
         }
         const TeamRecord& r = (*records)[std::size_t(t - 1)];
-        run.ShowStatus(QStringLiteral("Now processing ") + r.TeamName.trimmed());
         table.Add(TransactionRows(r.TeamName.trimmed(), r.PrepayDeposit, list));
     }
     const LeagueTotals totals = LeagueTransactionTotals(chosen, teams);
@@ -752,7 +754,6 @@ bool PrintOwner(ReportRun& run) {
         if (out.Cancel) {
             return true;
         }
-        run.ShowStatus(QStringLiteral("Now processing ") + r.TeamName.trimmed());
         table.Add({OwnerRow(r)});
     }
     return true;
