@@ -9,6 +9,7 @@
 #include "platform/file_store.h"
 #include "platform/text_codec.h"
 #include "program/session.h"
+#include "reports/league_reports.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_output.h"
 #include "reports/report_parts.h"
@@ -860,7 +861,8 @@ bool ApplyStreamOptionText(int kind, const QString& text, ReportOptions& options
 }
 
 bool CatalogueReportAvailable(int kind) {
-    return kind == 0 || kind == 1 || kind == 2 || kind == 3;
+    return kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 6 ||
+           kind == 7 || kind == 11;
 }
 
 bool PrintCatalogueReport(ReportRun& run, int kind) {
@@ -873,6 +875,14 @@ bool PrintCatalogueReport(ReportRun& run, int kind) {
         return PrintTeamRoster(run);
     case 3:
         return PrintLineups(run);
+    case 4:
+        return PrintTransactions(run);
+    case 6:
+        return PrintOwner(run);
+    case 7:
+        return PrintSchedule(run);
+    case 11:
+        return PrintLeagueOptions(run);
     default:
         return false;
     }
