@@ -4,7 +4,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -340,6 +342,20 @@ TEST(ReportRtfSections, APageTurnedTheOtherWayBeginsALandscapeSection) {
         }
         EXPECT_EQ(rtf.count("\\sect\\sectd"), c.pages.size() == 4 ? 2 : 1) << c.name;
         EXPECT_EQ(rtf.count(QByteArrayLiteral("{")), rtf.count(QByteArrayLiteral("}"))) << c.name;
+
+        // A reader takes every section's text.
+        const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+        if (unrtf.isEmpty()) {
+            continue;
+        }
+        QProcess reader;
+        reader.start(unrtf, {QStringLiteral("--text"), path});
+        ASSERT_TRUE(reader.waitForFinished(10000));
+        const QString text = QString::fromLatin1(reader.readAllStandardOutput());
+        for (int p = 0; p < c.pages.size(); ++p) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Text of page %1").arg(p + 1)))
+                << c.name << ": " << text.toStdString();
+        }
     }
 }
 
