@@ -256,6 +256,8 @@ bool ReportOutput::OpenPrinter() {
     if (writer_.IsOpen()) {
         HtmlReportAnchor();
         HeadingPrinted = true;
+        // Each report of a stream lies its own way, from its first page on.
+        writer_.SetLandscape(Landscape);
         writer_.NewPage();
         PrintHeading();
         return true;
@@ -287,6 +289,7 @@ bool ReportOutput::OpenPrinter() {
         UpdatePrinterStuff();
     }
     HeadingPrinted = true;
+    writer_.SetLandscape(Landscape);
     writer_.StartDoc();
     const QString image = session_.Settings.HtmlBackground.trimmed();
     if (Target == OutputTarget::Html && !image.isEmpty()) {

@@ -230,6 +230,55 @@ TEST_F(OutputFixture, SecondStreamReportStartsAFreshPageWithOneHeadingAndAnchors
     EXPECT_EQ(dialogs, 0);
 }
 
+TEST_F(OutputFixture, EachStreamReportLiesItsOwnWayFromItsFirstPage) {
+    const QString vsd = t.PathOf(QStringLiteral("stream.vsd"));
+    output.StreamRunning = true;
+    output.Choice.Target = OutputTarget::Vsd;
+    output.Choice.VsdFile = vsd;
+    struct Report {
+        const char* title;
+        bool landscape;
+        int lines;
+    };
+    const QList<Report> reports = {
+        {"YTD Fantasy Points", true, 80}, {"Standings", false, 3}, {"Wide Again", true, 3}};
+    QList<bool> expected;
+    for (const Report& r : reports) {
+        // A report asks for landscape before OpenPrinter; the others are
+        // portrait.
+        output.Title = QString::fromLatin1(r.title);
+        output.Landscape = r.landscape;
+        const int before = writer.PageCount();
+        ASSERT_TRUE(output.OpenPrinter());
+        WriteRows(r.lines);
+        const int pages = writer.PageCount() - before;
+        EXPECT_GE(pages, r.lines > 50 ? 2 : 1) << r.title;
+        for (int p = 0; p < pages; ++p) {
+            expected << r.landscape;
+        }
+        EXPECT_TRUE(PageTexts(writer.Pages().Pages.at(before)).contains(output.Title)) << r.title;
+    }
+    ASSERT_TRUE(output.EndReport());
+    QList<bool> laid;
+    for (const ReportPage& page : writer.Pages().Pages) {
+        laid << page.Landscape;
+    }
+    EXPECT_EQ(laid, expected);
+    const auto loaded = LoadReportDocument(vsd);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Pages, writer.Pages().Pages);
+
+    // The next run on the same document starts portrait again.
+    output.StreamRunning = false;
+    output.Landscape = false;
+    Choose(OutputTarget::None, QString());
+    ASSERT_TRUE(output.OpenPrinter());
+    WriteRows(2);
+    ASSERT_TRUE(output.EndReport());
+    ASSERT_EQ(writer.PageCount(), 1);
+    EXPECT_FALSE(writer.Pages().Pages.at(0).Landscape);
+}
+
 TEST_F(OutputFixture, PagedHtmlWithColouredTextRecoloursEveryPageFile) {
     t.session().Settings.ReportTextColor = 0x0000FF; // red
     t.session().Settings.ReportBackColor = 0xFFFFFF;

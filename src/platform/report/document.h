@@ -12,9 +12,9 @@
 namespace kvl {
 
 // The report engine's document model. Reports write text runs and tables;
-// the paginator lays them out onto US Letter pages made of positioned
-// items, which the painter, the document file and the search all share.
-// Lengths are in points (1/72 inch).
+// the paginator lays them out onto US Letter pages, each portrait or
+// landscape, made of positioned items, which the painter, the document file
+// and the search all share. Lengths are in points (1/72 inch).
 
 inline constexpr double kPointsPerInch = 72.0;
 inline constexpr double kLetterWidth = 8.5 * kPointsPerInch;
@@ -105,8 +105,19 @@ struct PageItem {
     bool operator==(const PageItem&) const = default;
 };
 
+// Letter paper either way up; the margins stay the same on every side.
+struct PageGeometry {
+    bool Landscape = false;
+    double Width() const { return Landscape ? kLetterHeight : kLetterWidth; }
+    double Height() const { return Landscape ? kLetterWidth : kLetterHeight; }
+    double ContentWidth() const { return Width() - kMarginLeft - kMarginRight; }
+    double ContentBottom() const { return Height() - kMarginBottom; }
+};
+
 struct ReportPage {
     QList<PageItem> Items;
+    bool Landscape = false;
+    PageGeometry Geometry() const { return PageGeometry{Landscape}; }
     bool operator==(const ReportPage&) const = default;
 };
 

@@ -138,7 +138,10 @@ public:
                 for (int k = column; k < column + span; ++k) {
                     width += t.Columns.at(k).WidthPt;
                 }
-                QString text = HtmlText(row.Cells.at(c));
+                // A line break inside a cell stays a line break in the cell.
+                QString cellText = row.Cells.at(c);
+                cellText.remove(u'\r');
+                QString text = HtmlText(cellText).replace(u'\n', QStringLiteral("<BR>"));
                 if (row.Header || row.Emphasis) {
                     text = QStringLiteral("<B>") + text + QStringLiteral("</B>");
                 }

@@ -30,9 +30,18 @@ struct Line {
 // keeps a line of its own (the painter squeezes it).
 QList<Line> WrapRuns(const QList<ReportTextRun>& runs, double width, double emptySize,
                      bool noWrap = false) {
-    static const QRegularExpression pieces(QStringLiteral(R"(\s+|\S+)"));
+    // A line break in the text always starts a new line, even in a cell
+    // that otherwise keeps to one line.
+    static const QRegularExpression pieces(QStringLiteral(R"(\n|[^\S\n]+|\S+)"));
     QList<Line> lines;
     Line line;
+    // Trailing blanks do not count against a line that was broken.
+    auto trim = [&] {
+        while (!line.Segments.isEmpty() && line.Segments.last().Text.trimmed().isEmpty()) {
+            line.Width -= line.Segments.last().Width;
+            line.Segments.removeLast();
+        }
+    };
     auto finish = [&] {
         if (line.Height == 0) {
             line.Height = LineHeight(emptySize);
@@ -41,17 +50,20 @@ QList<Line> WrapRuns(const QList<ReportTextRun>& runs, double width, double empt
         line = Line{};
     };
     for (const ReportTextRun& run : runs) {
-        auto it = pieces.globalMatch(run.Text);
+        QString text = run.Text;
+        text.remove(u'\r');
+        auto it = pieces.globalMatch(text);
         while (it.hasNext()) {
             const QString piece = it.next().captured();
+            if (piece == u"\n") {
+                trim();
+                finish();
+                continue;
+            }
             const bool space = piece.at(0).isSpace();
             const double w = TextWidth(piece, run.FontSize, run.Bold);
             if (!noWrap && !space && !line.Segments.isEmpty() && line.Width + w > width) {
-                // Trailing blanks do not count against the line.
-                while (!line.Segments.isEmpty() && line.Segments.last().Text.trimmed().isEmpty()) {
-                    line.Width -= line.Segments.last().Width;
-                    line.Segments.removeLast();
-                }
+                trim();
                 finish();
             }
             if (space && line.Segments.isEmpty() && !lines.isEmpty()) {
@@ -136,6 +148,11 @@ ReportWriter::ReportWriter() = default;
 ReportWriter::~ReportWriter() = default;
 
 void ReportWriter::Clear() {
+    DropPages();
+    landscape_ = false;
+}
+
+void ReportWriter::DropPages() {
     pages_ = ReportPages{};
     open_ = false;
     pageOpen_ = false;
@@ -147,7 +164,7 @@ void ReportWriter::Clear() {
 }
 
 void ReportWriter::StartDoc() {
-    Clear();
+    DropPages();
     pages_.Title = Title;
     pages_.Created = Created;
     pages_.BackColor = Look.BackColor;
@@ -216,11 +233,38 @@ void ReportWriter::FlushText() {
     }
 }
 
+PageGeometry ReportWriter::Geometry() const {
+    return pageOpen_ && !pages_.Pages.isEmpty() ? pages_.Pages.last().Geometry()
+                                                : PageGeometry{landscape_};
+}
+
+double ReportWriter::TableWidthLimit() const {
+    return std::min(ContentWidth(), PageGeometry{landscape_}.ContentWidth());
+}
+
+void ReportWriter::SetLandscape(bool on) {
+    landscape_ = on;
+    if (!pageOpen_ || pages_.Pages.isEmpty() || !pending_.isEmpty()) {
+        return;
+    }
+    ReportPage& page = pages_.Pages.last();
+    if (page.Landscape == on || page.Items.size() != headerItems_) {
+        return;
+    }
+    // Nothing of the page's own is laid out yet: it turns, and its header
+    // and footer are placed again across its new width.
+    page.Landscape = on;
+    page.Items.clear();
+    AddHeaderFooter(PageCount());
+    headerItems_ = page.Items.size();
+}
+
 ReportTable ReportWriter::FitTable(const ReportTable& table) const {
     ReportTable fitted = table;
     const double total = table.TotalWidth();
-    if (total > ContentWidth()) {
-        const double scale = ContentWidth() / total;
+    const double limit = TableWidthLimit();
+    if (total > limit) {
+        const double scale = limit / total;
         for (ReportColumn& c : fitted.Columns) {
             c.WidthPt *= scale;
         }
@@ -380,11 +424,14 @@ void ReportWriter::EnsurePage() {
 }
 
 void ReportWriter::BeginPage(bool explicitBreak) {
-    pages_.Pages.append(ReportPage{});
+    ReportPage fresh;
+    fresh.Landscape = landscape_;
+    pages_.Pages.append(fresh);
     pageOpen_ = true;
     y_ = kMarginTop;
     const int page = PageCount();
     AddHeaderFooter(page);
+    headerItems_ = pages_.Pages.last().Items.size();
     if (export_) {
         export_->PageStart(page, explicitBreak);
     }
@@ -415,14 +462,16 @@ void ReportWriter::BeginPage(bool explicitBreak) {
 
 void ReportWriter::AddHeaderFooter(int page) {
     QList<PageItem>& items = pages_.Pages.last().Items;
-    const double width = ContentWidth();
+    const PageGeometry geometry = pages_.Pages.last().Geometry();
+    const double width = geometry.ContentWidth();
     auto place = [&](const QString& resolved, const ReportLook& look, double size, bool bold,
                      bool italic, bool fromBottom) {
         const QStringList parts = SplitHeaderParts(resolved);
         for (int p = 0; p < 3; ++p) {
             const QStringList lines = parts.at(p).split(u'\n');
             const double h = LineHeight(size);
-            double y = fromBottom ? kLetterHeight - kFooterBottom - h * lines.size() : kHeaderTop;
+            double y =
+                fromBottom ? geometry.Height() - kFooterBottom - h * lines.size() : kHeaderTop;
             for (const QString& text : lines) {
                 if (!text.isEmpty()) {
                     PageItem item;
@@ -502,17 +551,25 @@ void ReportWriter::LayOutParagraph(const ReportParagraph& paragraph) {
 
 void ReportWriter::LayOutTable(const ReportTable& original) {
     EnsurePage();
-    const ReportTable table = FitTable(original);
+    ReportTable table = FitTable(original);
     QList<double> heights;
     double total = 0;
-    for (const ReportRow& row : table.Rows) {
-        heights << RowHeight(table, row);
-        total += heights.last();
-    }
+    auto measure = [&] {
+        heights.clear();
+        total = 0;
+        for (const ReportRow& row : table.Rows) {
+            heights << RowHeight(table, row);
+            total += heights.last();
+        }
+    };
+    measure();
     // A table that fits on a page is not split.
     if (groupDepth_ == 0 && y_ > pageStart_ && y_ + total > ContentBottom() &&
         total <= ContentBottom() - pageStart_) {
         BeginPage(false);
+        // The new page may lie the other way.
+        table = FitTable(original);
+        measure();
     }
     const double width = table.TotalWidth();
     const double left = table.Align == ReportAlign::Title

@@ -74,6 +74,7 @@ public:
     // When the document was made; "%t" and "%c" read it.
     QDateTime Created = QDateTime::currentDateTime();
 
+    // Discards all pages; the next document starts portrait.
     void Clear();
     void StartDoc();
     void EndDoc();
@@ -91,6 +92,11 @@ public:
     void SetIndent(double indentPt) { indent_ = indentPt; }
     void SetFramed(bool framed) { framed_ = framed; }
     void SetTableMode(int mode) { tableMode_ = mode; }
+    // Landscape or portrait for the pages begun from now on; a page already
+    // open that holds nothing but its header and footer turns at once.
+    // Called between Clear and StartDoc it sets the first page.
+    void SetLandscape(bool on);
+    bool Landscape() const { return landscape_; }
 
     // A whole table; kept on one page when it fits on one. With
     // `appendToPrevious` the rows continue the table added last (its
@@ -125,6 +131,7 @@ public:
 
 private:
     struct Block;
+    void DropPages();
     void FlushText();
     void Commit(Block block);
     void LayOut(const Block& block);
@@ -133,8 +140,12 @@ private:
     double BlockHeight(const Block& block) const;
     void BeginPage(bool explicitBreak);
     void EnsurePage();
-    double ContentBottom() const { return kLetterHeight - kMarginBottom; }
-    double ContentWidth() const { return kLetterWidth - kMarginLeft - kMarginRight; }
+    // The page being filled, or the next one when none is open.
+    PageGeometry Geometry() const;
+    double ContentBottom() const { return Geometry().ContentBottom(); }
+    double ContentWidth() const { return Geometry().ContentWidth(); }
+    // The widest a table may be: it must also fit the pages it may run on to.
+    double TableWidthLimit() const;
     void AddHeaderFooter(int page);
     ReportTable FitTable(const ReportTable& table) const;
     void FinishExport();
@@ -143,6 +154,8 @@ private:
     bool open_ = false;
     bool pageOpen_ = false;
     bool inEvent_ = false;
+    bool landscape_ = false;
+    qsizetype headerItems_ = 0; // items the open page had before its content
     double y_ = 0;
     double pageStart_ = 0; // where the page's own content begins, below what the event wrote
     QList<ReportTextRun> pending_;

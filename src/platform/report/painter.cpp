@@ -49,6 +49,12 @@ void PaintText(QPainter& painter, const PageItem& item, const QRectF& rect, doub
 
 } // namespace
 
+void SetPageOrientation(QPagedPaintDevice& device, const ReportPages& pages, int pageIndex) {
+    const bool landscape =
+        pageIndex >= 0 && pageIndex < pages.Pages.size() && pages.Pages.at(pageIndex).Landscape;
+    device.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
 void PaintReportPage(QPainter& painter, const ReportPages& pages, int pageIndex, double scale,
                      QPointF origin, int highlight) {
     if (pageIndex < 0 || pageIndex >= pages.Pages.size()) {
@@ -56,7 +62,8 @@ void PaintReportPage(QPainter& painter, const ReportPages& pages, int pageIndex,
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRectF(origin, QSizeF(kLetterWidth * scale, kLetterHeight * scale)),
+    const PageGeometry geometry = pages.Pages.at(pageIndex).Geometry();
+    painter.fillRect(QRectF(origin, QSizeF(geometry.Width() * scale, geometry.Height() * scale)),
                      ToColor(pages.BackColor));
     const QList<PageItem>& items = pages.Pages.at(pageIndex).Items;
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -94,7 +101,11 @@ bool CanPaintReports() {
 
 QImage RenderReportPage(const ReportPages& pages, int pageIndex, int zoom, int highlight) {
     const double scale = 96.0 / 72.0 * std::clamp(zoom, 10, 400) / 100.0;
-    QImage image(qRound(kLetterWidth * scale), qRound(kLetterHeight * scale), QImage::Format_RGB32);
+    const PageGeometry geometry = pageIndex >= 0 && pageIndex < pages.Pages.size()
+                                      ? pages.Pages.at(pageIndex).Geometry()
+                                      : PageGeometry{};
+    QImage image(qRound(geometry.Width() * scale), qRound(geometry.Height() * scale),
+                 QImage::Format_RGB32);
     image.fill(Qt::white);
     if (CanPaintReports()) {
         QPainter painter(&image);
@@ -121,6 +132,7 @@ bool WriteReportPdf(const ReportPages& pages, const QString& path, QString* erro
         QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::Letter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        SetPageOrientation(writer, pages, 0);
         writer.setResolution(1200);
         writer.setTitle(pages.Title);
         writer.setCreator(QStringLiteral("Korvella"));
@@ -132,6 +144,7 @@ bool WriteReportPdf(const ReportPages& pages, const QString& path, QString* erro
         const double scale = 1200.0 / 72.0;
         for (int i = 0; i < pages.Pages.size(); ++i) {
             if (i > 0) {
+                SetPageOrientation(writer, pages, i);
                 writer.newPage();
             }
             PaintReportPage(painter, pages, i, scale);

@@ -26,40 +26,42 @@ public:
 
     void PageStart(int page, bool explicitBreak) override {
         if (explicitBreak && page > 1) {
-            body_ += "\\page\n";
+            pageBreak_ = true;
         }
     }
 
     void Paragraph(const ReportParagraph& p) override {
-        body_ += "\\pard\\plain";
-        body_ += p.Align == ReportAlign::Title ? "\\qc" : "\\ql";
+        Place();
+        Body() += "\\pard\\plain";
+        Body() += p.Align == ReportAlign::Title ? "\\qc" : "\\ql";
         if (p.IndentPt > 0) {
-            body_ += "\\li" + Num(Twips(p.IndentPt));
+            Body() += "\\li" + Num(Twips(p.IndentPt));
         }
         if (p.Framed) {
-            body_ += "\\box\\brdrs\\brdrw10\\brsp80";
+            Body() += "\\box\\brdrs\\brdrw10\\brsp80";
         }
         if (p.PlainText().isEmpty()) {
-            body_ += "\\fs" + Num(qRound(writer_.Look.FontSize * 2)) + "\\par\n";
+            Body() += "\\fs" + Num(qRound(writer_.Look.FontSize * 2)) + "\\par\n";
             return;
         }
         for (const ReportTextRun& run : p.Runs) {
-            body_ += Run(run.Text, run.FontName, run.FontSize, run.Bold, run.Italic, run.Color);
+            Body() += Run(run.Text, run.FontName, run.FontSize, run.Bold, run.Italic, run.Color);
         }
-        body_ += "\\par\n";
+        Body() += "\\par\n";
     }
 
     void TableRows(const ReportTable& t, const QList<int>& rows, bool continued) override {
+        Place();
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const ReportRow& row = t.Rows.at(rows.at(i));
             const bool firstRow = !continued && i == 0;
             const bool lastRow = rows.at(i) == t.Rows.size() - 1;
-            body_ += "\\trowd\\trgaph50";
+            Body() += "\\trowd\\trgaph50";
             if (t.Align == ReportAlign::Title) {
-                body_ += "\\trqc";
+                Body() += "\\trqc";
             }
             if (row.Header) {
-                body_ += "\\trhdr";
+                Body() += "\\trhdr";
             }
             QByteArray cells;
             int column = 0;
@@ -76,18 +78,18 @@ public:
                                     (lastRow && (t.Border == BorderStyle::BottomOnly ||
                                                  t.Border == BorderStyle::TopAndBottom));
                 if (top) {
-                    body_ += "\\clbrdrt\\brdrs\\brdrw10";
+                    Body() += "\\clbrdrt\\brdrs\\brdrw10";
                 }
                 if (box) {
-                    body_ += "\\clbrdrl\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+                    Body() += "\\clbrdrl\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
                 }
                 if (bottom) {
-                    body_ += "\\clbrdrb\\brdrs\\brdrw10";
+                    Body() += "\\clbrdrb\\brdrs\\brdrw10";
                 }
                 if (row.Header) {
-                    body_ += "\\clcbpat" + Num(ColorIndex(kHeaderShade)) + "\\clshdng10000";
+                    Body() += "\\clcbpat" + Num(ColorIndex(kHeaderShade)) + "\\clshdng10000";
                 }
-                body_ += "\\cellx" + Num(Twips(right));
+                Body() += "\\cellx" + Num(Twips(right));
                 const CellAlign align = t.Columns.at(column).Align;
                 cells += "\\pard\\intbl";
                 cells += align == CellAlign::Right    ? "\\qr"
@@ -98,21 +100,17 @@ public:
                 cells += "\\cell\n";
                 column += span;
             }
-            body_ += "\n" + cells + "\\row\n";
+            Body() += "\n" + cells + "\\row\n";
         }
-        body_ += "\\pard\n";
+        Body() += "\\pard\n";
     }
 
     void RawHtml(const QString&) override {}
 
     ExportResult Finish(const ReportPages& pages) override {
         const ReportLook& look = writer_.Look;
-        const QByteArray header =
-            HeaderFooter("\\header", ResolveTokens(writer_.Header, true, pages),
-                         look.HeaderFontSize, look.HeaderBold, look.HeaderItalic, look);
-        const QByteArray footer =
-            HeaderFooter("\\footer", ResolveTokens(writer_.Footer, false, pages),
-                         look.FooterFontSize, false, false, look);
+        const QString header = ResolveTokens(writer_.Header, true, pages);
+        const QString footer = ResolveTokens(writer_.Footer, false, pages);
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl";
         for (qsizetype i = 0; i < fonts_.size(); ++i) {
             out += "{\\f" + Num(static_cast<int>(i)) + "\\fswiss\\fcharset0 " +
@@ -124,11 +122,39 @@ public:
                    Num((c >> 16) & 0xFF) + ';';
         }
         out += "}\n{\\info{\\title " + RtfEscape(writer_.Title) + "}}\n";
-        out += "\\paperw12240\\paperh15840\\margl" + Num(Twips(kMarginLeft)) + "\\margr" +
-               Num(Twips(kMarginRight)) + "\\margt" + Num(Twips(kMarginTop)) + "\\margb" +
-               Num(Twips(kMarginBottom)) + "\\headery" + Num(Twips(kHeaderTop)) + "\\footery" +
-               Num(Twips(kFooterBottom)) + "\n";
-        out += header + footer + body_ + "}\n";
+        // The document's paper is that of its first section; each section
+        // then states its own.
+        const PageGeometry first{!sections_.isEmpty() && sections_.first().Landscape};
+        out += "\\paperw" + Num(Twips(first.Width())) + "\\paperh" + Num(Twips(first.Height())) +
+               (first.Landscape ? "\\landscape" : "") + "\\margl" + Num(Twips(kMarginLeft)) +
+               "\\margr" + Num(Twips(kMarginRight)) + "\\margt" + Num(Twips(kMarginTop)) +
+               "\\margb" + Num(Twips(kMarginBottom)) + "\\headery" + Num(Twips(kHeaderTop)) +
+               "\\footery" + Num(Twips(kFooterBottom)) + "\n";
+        if (sections_.isEmpty()) {
+            sections_ << Section{};
+        }
+        for (qsizetype i = 0; i < sections_.size(); ++i) {
+            const Section& section = sections_.at(i);
+            const PageGeometry geometry{section.Landscape};
+            if (i > 0) {
+                out += "\\sect";
+            }
+            out += "\\sectd\\sbkpage";
+            if (section.Landscape) {
+                out += "\\lndscpsxn";
+            }
+            out += "\\pgwsxn" + Num(Twips(geometry.Width())) + "\\pghsxn" +
+                   Num(Twips(geometry.Height())) + "\\marglsxn" + Num(Twips(kMarginLeft)) +
+                   "\\margrsxn" + Num(Twips(kMarginRight)) + "\\margtsxn" + Num(Twips(kMarginTop)) +
+                   "\\margbsxn" + Num(Twips(kMarginBottom)) + "\\headery" + Num(Twips(kHeaderTop)) +
+                   "\\footery" + Num(Twips(kFooterBottom)) + "\n";
+            out += HeaderFooter("\\header", header, look.HeaderFontSize, look.HeaderBold,
+                                look.HeaderItalic, look, geometry);
+            out +=
+                HeaderFooter("\\footer", footer, look.FooterFontSize, false, false, look, geometry);
+            out += section.Body;
+        }
+        out += "}\n";
         ExportResult result;
         QString why;
         if (SaveFileAtomically(path_, out, &why)) {
@@ -141,6 +167,27 @@ public:
     }
 
 private:
+    struct Section {
+        bool Landscape = false;
+        QByteArray Body;
+    };
+
+    // Text goes to the section of the page it lies on: a page that lies the
+    // other way from the one before begins a new section (which also begins
+    // a new page); otherwise a page the report asked for is a page break.
+    void Place() {
+        const QList<ReportPage>& pages = writer_.Pages().Pages;
+        const bool landscape = !pages.isEmpty() && pages.last().Landscape;
+        if (sections_.isEmpty() || sections_.last().Landscape != landscape) {
+            sections_ << Section{landscape, {}};
+        } else if (pageBreak_) {
+            Body() += "\\page\n";
+        }
+        pageBreak_ = false;
+    }
+
+    QByteArray& Body() { return sections_.last().Body; }
+
     int FontIndex(const QString& name) {
         const QString face = name.isEmpty() ? QStringLiteral("Arial") : name;
         qsizetype i = fonts_.indexOf(face);
@@ -195,9 +242,9 @@ private:
     }
 
     QByteArray HeaderFooter(const char* group, const QString& resolved, double size, bool bold,
-                            bool italic, const ReportLook& look) {
+                            bool italic, const ReportLook& look, const PageGeometry& geometry) {
         const QStringList parts = SplitHeaderParts(resolved);
-        const int width = Twips(kLetterWidth - kMarginLeft - kMarginRight);
+        const int width = Twips(geometry.ContentWidth());
         QByteArray out = QByteArray("{") + group + "\\pard\\plain\\tqc\\tx" + Num(width / 2) +
                          "\\tqr\\tx" + Num(width) + "\\f" + Num(FontIndex(look.FontName)) + "\\fs" +
                          Num(qRound(size * 2)) + "\\cf" + Num(ColorIndex(look.TextColor));
@@ -214,7 +261,8 @@ private:
 
     QString path_;
     const ReportWriter& writer_;
-    QByteArray body_;
+    QList<Section> sections_;
+    bool pageBreak_ = false;
     QStringList fonts_;
     QList<BgrColor> colors_;
 };

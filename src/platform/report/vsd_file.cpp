@@ -20,6 +20,9 @@ constexpr qint64 kMaxFile = 256LL * 1024 * 1024;
 // The smallest item: kind, four doubles, two empty strings, size, flags,
 // colour, alignment.
 constexpr qsizetype kMinItem = 1 + 4 * 8 + 4 + 4 + 8 + 1 + 4 + 1;
+constexpr quint16 kFirstVersion = 1;
+// Page flags, from version 2 on.
+constexpr quint8 kPageLandscape = 1;
 
 class Writer {
 public:
@@ -123,6 +126,7 @@ QByteArray EncodeReportDocument(const ReportPages& pages) {
     payload.U32(pages.BackColor);
     payload.U32(static_cast<quint32>(pages.Pages.size()));
     for (const ReportPage& page : pages.Pages) {
+        payload.U8(page.Landscape ? kPageLandscape : 0);
         payload.U32(static_cast<quint32>(page.Items.size()));
         for (const PageItem& item : page.Items) {
             payload.U8(item.ItemKind);
@@ -155,7 +159,7 @@ std::optional<ReportPages> DecodeReportDocument(QByteArrayView bytes, QString* e
         return std::nullopt;
     }
     const auto version = qFromLittleEndian<quint16>(bytes.data() + 8);
-    if (version != kReportDocumentVersion) {
+    if (version < kFirstVersion || version > kReportDocumentVersion) {
         Fail(error, QStringLiteral("report document version %1 is not supported").arg(version));
         return std::nullopt;
     }
@@ -175,9 +179,17 @@ std::optional<ReportPages> DecodeReportDocument(QByteArrayView bytes, QString* e
     pages.Title = in.Str();
     pages.Created = QDateTime::fromString(in.Str(), Qt::ISODateWithMs);
     pages.BackColor = in.U32() & 0xFFFFFF;
-    const quint32 pageCount = in.Count(4);
+    const bool pageFlags = version >= 2;
+    const quint32 pageCount = in.Count(pageFlags ? 5 : 4);
     for (quint32 p = 0; p < pageCount && in.Ok(); ++p) {
         ReportPage page;
+        if (pageFlags) {
+            const quint8 flags = in.U8();
+            if ((flags & ~kPageLandscape) != 0) {
+                in.Fail();
+            }
+            page.Landscape = (flags & kPageLandscape) != 0;
+        }
         const quint32 itemCount = in.Count(kMinItem);
         for (quint32 i = 0; i < itemCount && in.Ok(); ++i) {
             PageItem item;

@@ -242,6 +242,8 @@ bool ReportPreviewScreen::PrintTo(QPrinter& printer, QString* error) {
     printer.setDocName(writer_.Pages().Title);
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(QPageSize::Letter));
+    // Each page goes on the paper the way it was laid out.
+    SetPageOrientation(printer, writer_.Pages(), 0);
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error) {
@@ -251,6 +253,9 @@ bool ReportPreviewScreen::PrintTo(QPrinter& printer, QString* error) {
     }
     const double scale = printer.resolution() / 72.0;
     for (int i = 0; i < writer_.PageCount(); ++i) {
+        if (i > 0) {
+            SetPageOrientation(printer, writer_.Pages(), i);
+        }
         if (i > 0 && !printer.newPage()) {
             painter.end();
             if (error) {

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -56,6 +57,27 @@ QString PdfPageText(const QString& pdf, int page) {
                    {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                     QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")})
         .value_or(QString());
+}
+
+// Each page's size in points, as pdfinfo reads it: "612x792".
+QStringList PdfPageSizes(const QString& pdf, int pages) {
+    const std::optional<QString> info =
+        Poppler("pdfinfo", {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                            QString::number(pages), pdf});
+    QStringList sizes;
+    if (!info) {
+        return sizes;
+    }
+    static const QRegularExpression size(
+        QStringLiteral(R"(Page\s+\d+\s+size:\s+([\d.]+)\s+x\s+([\d.]+))"));
+    auto it = size.globalMatch(*info);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        sizes << QStringLiteral("%1x%2")
+                     .arg(qRound(m.captured(1).toDouble()))
+                     .arg(qRound(m.captured(2).toDouble()));
+    }
+    return sizes;
 }
 
 } // namespace
@@ -222,6 +244,73 @@ private Q_SLOTS:
         email->click();
         QCOMPARE(mailed, QStringList{QStringLiteral("/r.pdf")});
         QVERIFY(zipped);
+    }
+
+    void landscapePagesArePrintedPreviewedAndWrittenToPdfTheirOwnWay() {
+        TestSession t;
+        ReportWriter writer;
+        writer.Header = QStringLiteral("Korvella||Right edge");
+        writer.Footer = QStringLiteral("|Page: %d|");
+        writer.StartDoc();
+        writer.Write(QStringLiteral("Portrait one\n"));
+        writer.SetLandscape(true);
+        writer.NewPage();
+        writer.Write(QStringLiteral("Landscape two\n"));
+        // Nine inches: it fits only the wider page without shrinking.
+        writer.AddTable(
+            QStringLiteral("<3.in|>3.in|>3.in"),
+            {QStringLiteral("Player"), QStringLiteral("Week 1"), QStringLiteral("Total")},
+            {ReportRow{{QStringLiteral("Line one\nLine two"), QStringLiteral("4"),
+                        QStringLiteral("Far right 99")}}});
+        writer.SetLandscape(false);
+        writer.NewPage();
+        writer.Write(QStringLiteral("Portrait three\n"));
+        writer.EndDoc();
+        QCOMPARE(writer.PageCount(), 3);
+
+        ReportPreviewScreen screen(Context(t), t.session(), writer);
+        auto* picture = Control<QLabel>(&screen, QStringLiteral("picPage"));
+        screen.GoToPage(2);
+        QVERIFY(picture->pixmap().width() > picture->pixmap().height());
+        QCOMPARE(picture->pixmap().width(), qRound(792 * 96 / 72.0));
+        screen.GoToPage(3);
+        QVERIFY(picture->pixmap().width() < picture->pixmap().height());
+
+        const QString pdf = t.PathOf(QStringLiteral("turned.pdf"));
+        QString why;
+        QVERIFY2(WriteReportPdf(writer.Pages(), pdf, &why), qPrintable(why));
+        const QString printed = t.PathOf(QStringLiteral("printed.pdf"));
+        screen.ChoosePrinter = [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            return true;
+        };
+        Control<QPushButton>(&screen, QStringLiteral("cmdPrint"))->click();
+        QVERIFY(QFile::exists(printed));
+
+        if (PdfPages(pdf) < 0) {
+            QSKIP("pdfinfo and pdftotext (Debian package poppler-utils) are needed to read the "
+                  "PDF back");
+        }
+        const QStringList sizes = {QStringLiteral("612x792"), QStringLiteral("792x612"),
+                                   QStringLiteral("612x792")};
+        for (const QString& file : {pdf, printed}) {
+            QCOMPARE(PdfPageSizes(file, 3), sizes);
+            const QString wide = PdfPageText(file, 2);
+            for (const char* text : {"Landscape two", "Far right 99", "Right edge", "Page: 2",
+                                     "Line one", "Line two"}) {
+                QVERIFY2(wide.contains(QString::fromLatin1(text)), qPrintable(wide));
+            }
+            // The two lines of one cell are printed one above the other.
+            const QStringList lines = wide.split(u'\n');
+            qsizetype one = -1, two = -1;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                one = lines.at(i).contains(QStringLiteral("Line one")) ? i : one;
+                two = lines.at(i).contains(QStringLiteral("Line two")) ? i : two;
+            }
+            QCOMPARE(two, one + 1);
+            QVERIFY(PdfPageText(file, 3).contains(QStringLiteral("Portrait three")));
+        }
     }
 
     void pdfAndPrintingShowTheSamePagesWithHeadersAndFooters() {
