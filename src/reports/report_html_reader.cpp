@@ -164,6 +164,10 @@ private:
         } else if (name == u"BR") {
             if (tables_.isEmpty()) {
                 EndLine();
+            } else if (inCell_ && !tables_.last().Rows.isEmpty() &&
+                       !tables_.last().Rows.last().Cells.isEmpty()) {
+                // A line break inside a cell stays one.
+                tables_.last().Rows.last().Cells.last().Text += u'\n';
             }
         } else if (name == u"P" || name == u"/P" || name == u"DIV" || name == u"/DIV" ||
                    name == u"/LI" || name == u"/OL" || name == u"/UL") {
@@ -275,7 +279,11 @@ private:
             ReportRow row;
             row.Header = r.Shaded;
             for (const Cell& c : r.Cells) {
-                row.Cells << c.Text.trimmed();
+                QStringList lines = c.Text.split(u'\n');
+                for (QString& line : lines) {
+                    line = line.trimmed();
+                }
+                row.Cells << lines.join(u'\n').trimmed();
                 row.Spans << c.Span;
             }
             rows << row;

@@ -77,6 +77,16 @@ TEST(HtmlReader, TablesSpansAndBrokenMarkup) {
         }
     }
     EXPECT_TRUE(boldSeen);
+
+    // A line break inside a cell keeps the cell's two lines apart.
+    ReportWriter broken;
+    broken.StartDoc();
+    RenderHtmlIntoReport(
+        QStringLiteral("<table><tr><td>Line one<BR>\n  Line two</td></tr></table>"), broken);
+    broken.EndDoc();
+    const QStringList lines = AllTexts(broken);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Line one"))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Line two"))) << lines.join(u'|').toStdString();
     for (const char* junk : {"<", "<table><tr><td", "</td></tr></table>", "<<<>>>&#;", "<!-- x"}) {
         ReportWriter w;
         w.StartDoc();
