@@ -9,10 +9,12 @@
 #include "platform/file_store.h"
 #include "platform/text_codec.h"
 #include "program/session.h"
+#include "reports/draft_reports.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_output.h"
 #include "reports/report_parts.h"
 #include "reports/report_streams.h"
+#include "reports/season_reports.h"
 #include "scoring/points_calculator.h"
 #include "season/rosters_lineups.h"
 #include "season/standings_order.h"
@@ -859,7 +861,17 @@ bool ApplyStreamOptionText(int kind, const QString& text, ReportOptions& options
 }
 
 bool CatalogueReportAvailable(int kind) {
-    return kind == 0 || kind == 1;
+    switch (kind) {
+    case 0:
+    case 1:
+    case 8:
+    case 9:
+    case 13:
+    case 15:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool PrintCatalogueReport(ReportRun& run, int kind) {
@@ -868,6 +880,14 @@ bool PrintCatalogueReport(ReportRun& run, int kind) {
         return PrintWeeklyScoring(run);
     case 1:
         return PrintStandings(run);
+    case 8:
+        return PrintDraftWorkSheets(run);
+    case 9:
+        return PrintDraftSummary(run);
+    case 13:
+        return PrintCoachingEffeciency(run);
+    case 15:
+        return PrintYTDFantasy(run);
     default:
         return false;
     }
