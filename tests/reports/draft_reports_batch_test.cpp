@@ -187,7 +187,8 @@ TEST_F(DraftReportsBatchTest, WorkSheetsLeaveUnmadePicksEmpty) {
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
     const QString html = HtmlText(Out("blank.htm"));
     // Round, pick, team, then four empty cells to write in.
-    EXPECT_TRUE(html.contains("1\n2\nTeam # 1\n\n\n\n\n2\n")) << html.toStdString();
+    EXPECT_TRUE(html.contains("1\n2\nTeam # 1\n\n\n\n\n1\n3\nTeam # 4\n\n\n\n\n"))
+        << html.toStdString();
     EXPECT_FALSE(html.contains("Pick Skipped"));
 }
 
