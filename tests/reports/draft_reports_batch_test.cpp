@@ -44,6 +44,14 @@ protected:
         });
     }
 
+    // A report made with a global answer flag (--yes or --no) before it.
+    Run AnsweredReport(const char* answer, const char* name, const char* file,
+                       const QStringList& extra = {}) {
+        return Batch(QStringList{QString::fromLatin1(answer), "report", QString::fromLatin1(name),
+                                 "--league", "DATA001", "--out", Out(file)} +
+                     extra);
+    }
+
     void SetDraft(int round, int pick, const QList<Pick>& picks) {
         ChangeRecord(DraftRecordNumber, [&](const QByteArray& bytes) {
             DraftRecord d = DecodeDraftRecord(bytes);
@@ -122,14 +130,15 @@ TEST_F(DraftReportsBatchTest, ChecksShowTheirMessageAndWriteNothing) {
          "information to report yet."},
         {"draft-summary",
          [this] { AuctionUnderWay(); },
-         {"--no"},
+         {},
          "The draft is currently in progress. Do you wish to print this report anyway?"},
     };
     for (const auto& c : cases) {
         ChangeOptions([](LeagueOptions& o) { o.DraftType = 0; });
         c.Setup();
         const QString pdf = Out("refused.pdf");
-        const Run run = Report(c.Name, "refused.pdf", c.Extra);
+        // A question is answered No.
+        const Run run = AnsweredReport("--no", c.Name, "refused.pdf", c.Extra);
         EXPECT_EQ(run.Exit, 1) << c.Name;
         EXPECT_TRUE(run.Err.contains(c.Message)) << c.Name << ": " << run.Err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf)) << c.Name;
@@ -220,7 +229,7 @@ TEST_F(DraftReportsBatchTest, SummaryOfARegularDraft) {
 
 TEST_F(DraftReportsBatchTest, SummaryOfAnAuctionInProgress) {
     AuctionUnderWay();
-    const Run run = Report("draft-summary", "auction.htm", {"--yes"});
+    const Run run = AnsweredReport("--yes", "draft-summary", "auction.htm");
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
     EXPECT_TRUE(run.Err.contains("The draft is currently in progress.")) << run.Err.toStdString();
     const QString html = HtmlText(Out("auction.htm"));

@@ -3,10 +3,12 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace kvl {
 namespace {
 
-// Two teams starting one quarterback and one back. Team 1 starts the wrong
+// Four teams starting one quarterback and one back. Team 1 starts the wrong
 // quarterback in week 1: its best lineup had Best (20) instead of Ace (10).
 // Points are the players' misc points; the last-playing NFL team of week 1
 // has statistics, that of week 2 has none.
@@ -23,9 +25,11 @@ protected:
         const char* Lineup;
     };
     static constexpr Rostered kRoster[] = {
-        {1, 2, "Ace, Al", "DAL", "QB", 10, 12, "S"}, {1, 3, "Best, Bo", "DAL", "QB", 20, 1, "1"},
-        {1, 4, "Crew, Cy", "NE", "RB", 5, 3, "2"},   {1, 5, "Dash, Di", "NE", "RB", 8, 0, "S"},
+        {1, 2, "Ace, Al", "DAL", "QB", 10, 12, "S"}, {1, 3, "Best, Bo", "DAL", "QB", 20, 1, ""},
+        {1, 4, "Crew, Cy", "NE", "RB", 5, 3, ""},    {1, 5, "Dash, Di", "NE", "RB", 8, 0, "S"},
         {2, 6, "Eve, Ed", "MIA", "QB", 7, 4, "S"},   {2, 7, "Fox, Fi", "MIA", "RB", 9, 2, "S"},
+        {3, 9, "Gold, Gi", "CHI", "QB", 3, 3, "S"},  {3, 10, "Hale, Hu", "CHI", "RB", 4, 4, "S"},
+        {4, 11, "Ives, Io", "GB", "QB", 6, 6, "S"},  {4, 12, "Jett, Jo", "GB", "RB", 2, 2, "S"},
     };
 
     void SetUp() override {
@@ -40,8 +44,12 @@ protected:
         PlayerRecord late = Player(8, "Late, Lu", "SEA", "WR");
         late.Week(1).Misc = 1;
         players << late;
+        // The player file holds its records in key order.
+        std::ranges::sort(players, [](const PlayerRecord& a, const PlayerRecord& b) {
+            return a.RecordKey.toInt() < b.RecordKey.toInt();
+        });
         WritePlayers(players);
-        NewLeague(2);
+        NewLeague(4);
         ChangeOptions([](LeagueOptions& o) {
             o.StartWeekOffset = 0;
             o.LineupMin.fill(0);
@@ -49,10 +57,10 @@ protected:
             o.LineupMin[0] = o.LineupMax[0] = 1;
             o.LineupMin[1] = o.LineupMax[1] = 1;
             o.StarterTotal = 2;
-            o.Reserves = 3;
+            o.Reserves = 0;
             o.TieBreaker = 3;
         });
-        int slot[3] = {0, 0, 0};
+        int slot[5] = {};
         for (const Rostered& r : kRoster) {
             const int s = slot[r.Team]++;
             ChangeTeam(r.Team, [&r, s](TeamRecord& team) {
@@ -65,7 +73,8 @@ protected:
         }
         for (const char* week : {"1", "2"}) {
             ASSERT_EQ(
-                Batch({"schedule", "--league", "DATA001", "--week", week, "--set", "1-2"}).Exit, 0);
+                Batch({"schedule", "--league", "DATA001", "--week", week, "--set", "1-2,3-4"}).Exit,
+                0);
         }
     }
 
@@ -90,7 +99,7 @@ TEST_F(SeasonReportsBatchTest, CoachingEfficiencyStartersBesideTheOptimum) {
     // goes on without him.
     ChangeTeam(2, [](TeamRecord& team) {
         team.Rosters[0][5].RecordKey = RecordKeyText(99);
-        team.Rosters[0][5].Lineup1 = QStringLiteral("1");
+        team.Rosters[0][5].Lineup1 = QString();
     });
     Run run = Report("coaching-efficiency", "coach.pdf");
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
@@ -126,19 +135,21 @@ TEST_F(SeasonReportsBatchTest, CoachingEfficiencyOfADoubleHeaderWeek) {
         LeagueSchedule s = DecodeLeagueSchedule(bytes);
         s.SetMatchup(2, 1, 1, 1);
         s.SetMatchup(2, 1, 2, 2);
+        s.SetMatchup(2, 1, 3, 3);
+        s.SetMatchup(2, 1, 4, 4);
         return EncodeLeagueSchedule(s);
     });
-    // Game 2: team 1 starts Best and Crew (25 of 28); team 2 as in game 1.
-    for (int t = 1; t <= 2; ++t) {
+    // Game 2: team 1 starts Best and Crew (25 of 28); the others as in game 1.
+    for (int t = 1; t <= 4; ++t) {
         ChangeTeam(t, [t](TeamRecord& team) {
             for (RosterSlot& slot : team.Rosters[0]) {
                 slot.Lineup2 = slot.Lineup1;
             }
             if (t == 1) {
-                team.Rosters[0][0].Lineup2 = QStringLiteral("1");
+                team.Rosters[0][0].Lineup2 = QString();
                 team.Rosters[0][1].Lineup2 = QStringLiteral("S");
                 team.Rosters[0][2].Lineup2 = QStringLiteral("S");
-                team.Rosters[0][3].Lineup2 = QStringLiteral("2");
+                team.Rosters[0][3].Lineup2 = QString();
             }
         });
     }
