@@ -134,8 +134,14 @@ public:
         return list;
     }
 
-    QList<ReportRow> Rows(const TeamRecord& record, int game, const QString& ytd) {
-        const std::vector<CoachedPlayer> players = Players(record);
+    // The rows of one team's game; the team's players are read and scored
+    // once for both games of a double header.
+    QList<ReportRow> Rows(int team, const TeamRecord& record, int game, const QString& ytd) {
+        auto scored = teams_.find(team);
+        if (scored == teams_.end()) {
+            scored = teams_.emplace(team, Players(record)).first;
+        }
+        const std::vector<CoachedPlayer>& players = scored->second;
         const auto byPosition = [](const CoachedPlayer* a, const CoachedPlayer* b) {
             return a->Position != b->Position ? a->Position < b->Position : a->Slot < b->Slot;
         };
@@ -194,6 +200,7 @@ private:
     PlayerCache cache_;
     PointsCalculator calculator_;
     ByeWeeks byes_;
+    std::map<int, std::vector<CoachedPlayer>> teams_;
 };
 
 } // namespace
@@ -240,7 +247,7 @@ bool PrintCoachingEffeciency(ReportRun& run) {
             run.ShowStatus(QStringLiteral("Now processing ") + record.TeamName.trimmed());
             const YtdFigures ytd = AccumulateYTD(o, league.Schedule, record, t, week);
             const QList<ReportRow> rows =
-                sheet.Rows(record, game, Percent(ytd.PointsScored, ytd.OptimumPoints));
+                sheet.Rows(t, record, game, Percent(ytd.PointsScored, ytd.OptimumPoints));
             if (run.Options.KeepCoaching) {
                 run.Writer.BeginGroup();
             }

@@ -154,8 +154,12 @@ TEST_F(SeasonReportsBatchTest, CoachingEfficiencyOfADoubleHeaderWeek) {
         });
     }
     UpdateWeekOne();
+    ChangeTeam(3, [](TeamRecord& team) { team.Rosters[0][4].RecordKey = RecordKeyText(99); });
     const Run run = Report("coaching-efficiency", "double.pdf");
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    // Both games come from one reading of the roster: one message.
+    EXPECT_EQ(run.Err.count("Error retrieving NFL player information.  Code = 4"), 1)
+        << run.Err.toStdString();
     const QString text = PdfText(Out("double.pdf"));
     const qsizetype game2 = text.indexOf("Double Header Game 2");
     ASSERT_GT(game2, text.indexOf("Double Header Game 1")) << text.toStdString();
