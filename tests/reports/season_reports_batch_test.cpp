@@ -171,6 +171,24 @@ TEST_F(SeasonReportsBatchTest, CoachingEfficiencyOfADoubleHeaderWeek) {
     EXPECT_TRUE(HasLine(text.mid(game2), R"(Total\s+25\s+Total\s+28\s+89\.29\s+76\.79\s*$)"));
 }
 
+TEST_F(SeasonReportsBatchTest, BothRunInAStreamEachWithItsWayBackToTheTop) {
+    UpdateWeekOne();
+    Run run = Batch({"stream", "save", "--league", "DATA001", "--description", "Season", "--report",
+                     "13", "--report", "15"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QString htm = Out("season.htm");
+    run = Batch({"stream", "run", "1", "--league", "DATA001", "--week", "2", "--out", htm});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    QFile file(htm);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromLatin1(file.readAll());
+    EXPECT_EQ(html.count("Back To Top"), 2) << html.toStdString();
+    const QString text = HtmlText(htm);
+    EXPECT_TRUE(text.contains("Club - Coaching Efficiency as of Week 1-")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Club - YTD Fantasy Points Through Week 2 (Preliminary)"));
+    EXPECT_TRUE(text.contains("Ace, Al\nDAL\nQB\n10\n12\n"));
+}
+
 TEST_F(SeasonReportsBatchTest, YtdFantasyPointsOfTeamsAndOfChosenPlayers) {
     const QString emptyWeeks = QString("\n").repeated(16);
     const struct {
