@@ -282,5 +282,58 @@ TEST(DraftWorkSheets, RefusesWhenNeitherKindOfSheetIsChosen) {
     EXPECT_FALSE(writer.IsOpen());
 }
 
+// A cancel asked for while one team is processed stops the report before
+// the next team, and the document is dropped.
+TEST(TeamByTeamReports, CancelStopsBeforeTheNextTeam) {
+    test::TestSession t;
+    {
+        QFile file(t.PathOf(QString::fromLatin1(PlayerFileName)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(EncodeNewPlayerHeader());
+    }
+    PlayerFile players{t.session()};
+    ASSERT_TRUE(players.OpenNFLFile());
+    ASSERT_TRUE(QDir(t.Folder()).mkpath(QStringLiteral("DATA001")));
+    ASSERT_TRUE(CreateTeamFile(t.Folder(), QStringLiteral("DATA001"), t.errors));
+    t.session().SelectedLeagueFolder = QStringLiteral("DATA001");
+    League league{t.session()};
+    ASSERT_TRUE(league.OpenTeamFile());
+    league.Options.NumberOfTeams = 4;
+    league.Options.CurrentWeek = 3;
+    league.Options.DraftRounds = 1;
+    for (int p = 1; p <= 4; ++p) {
+        league.Draft.SetDraft(1, p, DraftRecord::Owner, p);
+    }
+    const struct {
+        int Kind;
+        const char* Name;
+    } cases[] = {{8, "owner work sheets"}, {13, "coaching efficiency"}, {15, "YTD fantasy"}};
+    for (const auto& c : cases) {
+        ReportWriter writer;
+        ReportOutput output{t.session(), writer, &league};
+        output.ExportDialog = [&t](const ExportDefaults&, ExportChoice& choice) {
+            choice.Target = OutputTarget::Html;
+            choice.HtmlFile = t.PathOf(QStringLiteral("cancelled.htm"));
+            return true;
+        };
+        ReportRun run{
+            t.session(),        league, players, output, writer, ReportOptions{}, 2, {}, false,
+            ReportSelections{}, {}};
+        run.Selections.DraftCommissioner = false;
+        run.Selections.DraftOwners = true;
+        QStringList processed;
+        run.Status = [&](const QString& text) {
+            processed << text;
+            output.Cancel = true;
+        };
+        const CatalogueRunResult result = RunCatalogueReport(run, c.Kind);
+        EXPECT_TRUE(result.Opened) << c.Name;
+        EXPECT_FALSE(result.Finished) << c.Name;
+        EXPECT_EQ(processed, QStringList{QStringLiteral("Now processing Team # 1")}) << c.Name;
+        EXPECT_FALSE(QFile::exists(t.PathOf(QStringLiteral("cancelled.htm")))) << c.Name;
+    }
+    EXPECT_TRUE(t.prompter.Done()) << t.prompter.Failures().join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace kvl
