@@ -4,6 +4,7 @@
 #include "league/schedule_draft.h"
 #include "league/team_record.h"
 #include "nfl/nfl_tables.h"
+#include "nfl/player_file.h"
 #include "program/session.h"
 #include "reports/weekly_reports.h"
 #include "season/rosters_lineups.h"
@@ -106,6 +107,17 @@ bool LineupsAccepted(ReportRun& run, int week, int game, const QString& prefix) 
 
 QStringList Header(const char* header) {
     return QString::fromLatin1(header).split(u'|');
+}
+
+std::optional<PlayerRecord> FindPlayer(PlayerFile& players, int key) {
+    if (key < FirstPlayerRecord || key > LastPlayerRecord) {
+        return std::nullopt;
+    }
+    const int entry = players.FindEntry(ColumnRecordKey, RecordKeyText(key));
+    if (entry < 0) {
+        return std::nullopt;
+    }
+    return players.ReadRecordAt(players.PlayerIndex()[std::size_t(entry)].RecordNumber);
 }
 
 } // namespace kvl::report

@@ -12,7 +12,9 @@
 namespace kvl {
 
 class League;
+class PlayerFile;
 struct LeagueOptions;
+struct PlayerRecord;
 struct TeamRecord;
 struct ReportRun;
 
@@ -56,6 +58,10 @@ std::optional<std::vector<TeamRecord>> ReadRecords(League& league);
 // Asks about illegal lineups of one game; false when the commissioner says
 // No. An unreadable roster table asks nothing.
 bool LineupsAccepted(ReportRun& run, int week, int game, const QString& prefix);
+
+// The player of a record key (as a number); empty when the player file has
+// no such key.
+std::optional<PlayerRecord> FindPlayer(PlayerFile& players, int key);
 
 } // namespace report
 } // namespace kvl

@@ -9,12 +9,14 @@
 #include "platform/file_store.h"
 #include "platform/text_codec.h"
 #include "program/session.h"
+#include "reports/draft_reports.h"
 #include "reports/league_reports.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_output.h"
 #include "reports/report_parts.h"
 #include "reports/report_streams.h"
 #include "reports/roster_reports.h"
+#include "reports/season_reports.h"
 #include "scoring/points_calculator.h"
 #include "season/rosters_lineups.h"
 #include "season/standings_order.h"
@@ -862,7 +864,7 @@ bool ApplyStreamOptionText(int kind, const QString& text, ReportOptions& options
 
 bool CatalogueReportAvailable(int kind) {
     return kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 6 ||
-           kind == 7 || kind == 11;
+           kind == 7 || kind == 8 || kind == 9 || kind == 11 || kind == 13 || kind == 15;
 }
 
 bool PrintCatalogueReport(ReportRun& run, int kind) {
@@ -883,6 +885,14 @@ bool PrintCatalogueReport(ReportRun& run, int kind) {
         return PrintSchedule(run);
     case 11:
         return PrintLeagueOptions(run);
+    case 8:
+        return PrintDraftWorkSheets(run);
+    case 9:
+        return PrintDraftSummary(run);
+    case 13:
+        return PrintCoachingEffeciency(run);
+    case 15:
+        return PrintYTDFantasy(run);
     default:
         return false;
     }

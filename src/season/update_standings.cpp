@@ -11,6 +11,7 @@
 #include "platform/numbers.h"
 #include "program/session.h"
 #include "scoring/points_calculator.h"
+#include "season/optimum_lineup.h"
 #include "season/rosters_lineups.h"
 
 #include <algorithm>
@@ -454,60 +455,12 @@ void PlayGame(const LeagueOptions& o, const std::vector<TeamWeek>& weeks, int te
 
 // 8b: the best legal score the team's players could have made.
 int OptimumPoints(const LeagueOptions& o, const TeamWeek& team) {
-    struct Candidate {
-        int Position;
-        int Points;
-    };
     const bool flex = o.FlexTeWr != 0;
-    std::vector<Candidate> candidates;
+    std::vector<OptimumCandidate> candidates;
     for (const SheetEntry& e : team.Entries) {
-        const int p = PositionIndex(e.Position, flex);
-        if (p >= 0 && bUsingPosition(o, p)) {
-            candidates.push_back({p, e.BestCase});
-        }
+        candidates.push_back({PositionIndex(e.Position, flex), e.BestCase});
     }
-    std::ranges::stable_sort(candidates, [](const Candidate& a, const Candidate& b) {
-        return a.Position != b.Position ? a.Position < b.Position : a.Points > b.Points;
-    });
-    std::array<int, LineupPositions> taken{};
-    std::array<bool, LineupPositions> full{};
-    std::vector<bool> used(candidates.size(), false);
-    int total = 0;
-    int count = 0;
-    auto take = [&](std::size_t i) {
-        const std::size_t p = std::size_t(candidates[i].Position);
-        used[i] = true;
-        total += candidates[i].Points;
-        ++taken[p];
-        ++count;
-        if (taken[p] >= o.LineupMax[p]) {
-            full[p] = true;
-        }
-        return count == o.StarterTotal;
-    };
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const std::size_t p = std::size_t(candidates[i].Position);
-        if (!full[p] && taken[p] < o.LineupMin[p] && take(i)) {
-            return total;
-        }
-    }
-    std::vector<std::size_t> rest;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (!used[i]) {
-            rest.push_back(i);
-        }
-    }
-    std::ranges::stable_sort(rest, [&](std::size_t a, std::size_t b) {
-        return candidates[a].Points != candidates[b].Points
-                   ? candidates[a].Points > candidates[b].Points
-                   : candidates[a].Position < candidates[b].Position;
-    });
-    for (const std::size_t i : rest) {
-        if (!full[std::size_t(candidates[i].Position)] && take(i)) {
-            return total;
-        }
-    }
-    return total;
+    return OptimumLineup(o, candidates).Points;
 }
 
 // 8c.

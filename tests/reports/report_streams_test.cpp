@@ -438,8 +438,8 @@ protected:
 
 TEST_F(StreamRunTest, HtmlHasContentsAnchorsAndRulesForEveryReportAndDuplicate) {
     const QString path = Stream("DATA001", "RPTSTRM.001",
-                                "Friday  \r\nx.htm|x.vsd|x.rtf|1|x.pdf\r\n 1\r\n13\r\n 1\r\n");
-    // Coaching efficiency cannot be made here yet; it is left out and named.
+                                "Friday  \r\nx.htm|x.vsd|x.rtf|1|x.pdf\r\n 1\r\n 8\r\n 1\r\n");
+    // Draft work sheets are never part of a stream; the line is left out and named.
     int notesAsked = 0;
     hooks.EditNotes = [&](const League&, const QString&) -> std::optional<QString> {
         ++notesAsked;
@@ -454,7 +454,9 @@ TEST_F(StreamRunTest, HtmlHasContentsAnchorsAndRulesForEveryReportAndDuplicate) 
     EXPECT_EQ(r.Subject, QStringLiteral("1 Week Friday"));
     EXPECT_EQ(r.OutputFiles, QStringList{html});
     ASSERT_EQ(r.Skipped.size(), 1);
-    EXPECT_TRUE(r.Skipped[0].contains(QStringLiteral("Coaching Efficiency")))
+    EXPECT_TRUE(
+        r.Skipped[0].contains(QStringLiteral("Line 4 ")) &&
+        r.Skipped[0].contains(QStringLiteral("names no report that can be put in a stream")))
         << r.Skipped[0].toStdString();
     EXPECT_EQ(shownNames, (QStringList{QStringLiteral("Current Report: Standings"),
                                        QStringLiteral("Current Report: Standings"), QString()}));
