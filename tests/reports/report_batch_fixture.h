@@ -108,6 +108,27 @@ protected:
                      extra);
     }
 
+    // Each page's size in points as pdfinfo gives it: "612 x 792" for a
+    // portrait Letter page.
+    static QStringList PdfPageSizes(const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                            QStringLiteral("-l"), QStringLiteral("9999"), pdf});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+            ADD_FAILURE() << "pdfinfo failed on " << pdf.toStdString();
+            return {};
+        }
+        static const QRegularExpression size(QStringLiteral(R"(^Page\s+\d+ size:\s+(\d+) x (\d+))"),
+                                             QRegularExpression::MultilineOption);
+        QStringList sizes;
+        auto it = size.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            sizes << m.captured(1) + QStringLiteral(" x ") + m.captured(2);
+        }
+        return sizes;
+    }
+
     // The PDF's text with its layout kept, one table row to a line.
     static QString PdfText(const QString& pdf) {
         QProcess p;

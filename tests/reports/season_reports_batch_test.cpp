@@ -231,6 +231,15 @@ TEST_F(SeasonReportsBatchTest, YtdFantasyPointsOfTeamsAndOfChosenPlayers) {
             EXPECT_FALSE(html.contains(part)) << part.toStdString();
         }
     }
+    // Its pages lie landscape.
+    const Run pdf = Report("ytd-fantasy-points", "ytd.pdf", {"--week", "2"});
+    ASSERT_EQ(pdf.Exit, 0) << pdf.Err.toStdString();
+    const QStringList sizes = PdfPageSizes(Out("ytd.pdf"));
+    ASSERT_FALSE(sizes.isEmpty());
+    for (const QString& size : sizes) {
+        EXPECT_EQ(size, QStringLiteral("792 x 612"));
+    }
+
     const Run none = Report("ytd-fantasy-points", "none.pdf", {"--players", ""});
     EXPECT_EQ(none.Exit, 1);
     EXPECT_TRUE(none.Err.contains("YTD Fantasy Points Report: Please select at least 1 player to "
