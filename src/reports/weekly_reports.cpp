@@ -9,6 +9,7 @@
 #include "platform/file_store.h"
 #include "platform/text_codec.h"
 #include "program/session.h"
+#include "reports/player_reports.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_output.h"
 #include "reports/report_parts.h"
@@ -859,7 +860,7 @@ bool ApplyStreamOptionText(int kind, const QString& text, ReportOptions& options
 }
 
 bool CatalogueReportAvailable(int kind) {
-    return kind == 0 || kind == 1;
+    return kind == 0 || kind == 1 || kind == 5 || kind == 10 || kind == 12 || kind == 14;
 }
 
 bool PrintCatalogueReport(ReportRun& run, int kind) {
@@ -868,6 +869,14 @@ bool PrintCatalogueReport(ReportRun& run, int kind) {
         return PrintWeeklyScoring(run);
     case 1:
         return PrintStandings(run);
+    case 5:
+        return PrintLeaders(run);
+    case 10:
+        return PrintFreeAgents(run);
+    case 12:
+        return PrintAverages(run);
+    case 14:
+        return PrintYTDStarterPoints(run);
     default:
         return false;
     }
