@@ -29,7 +29,6 @@ using report::Header;
 using report::LabelOf;
 using report::ReadRecords;
 using report::Row;
-using report::Spanning;
 using report::TeamsOf;
 using report::TwoDecimals;
 using report::WeekText;
@@ -370,6 +369,7 @@ bool PrintLeaders(ReportRun& run) {
     if (!out.OpenPrinter()) {
         return false;
     }
+    run.Writer.Write(QStringLiteral("\n"));
     // A player needs a fantasy team to be listed under options 1 and 2, so
     // the others are not scored at all.
     std::vector<Scored> players = ScorePlayers(
@@ -485,6 +485,7 @@ bool PrintFreeAgents(ReportRun& run) {
     if (!out.OpenPrinter()) {
         return false;
     }
+    run.Writer.Write(QStringLiteral("\n"));
     const ByeWeeks byes = ReadByeWeekSetting(run.Sess.Settings.ByeWeek);
     ReportWriter& w = run.Writer;
     for (const int conference : conferences) {
@@ -538,6 +539,7 @@ bool PrintAverages(ReportRun& run) {
     if (!out.OpenPrinter()) {
         return false;
     }
+    run.Writer.Write(QStringLiteral("\n"));
     const int week = RosterWeek(run.Week);
     PointsCalculator calculator(run.Players, o, run.Sess.Settings);
     ReportWriter& w = run.Writer;
@@ -582,13 +584,13 @@ bool PrintAverages(ReportRun& run) {
             return a.Order != b.Order ? a.Order < b.Order : a.Slot < b.Slot;
         });
         QList<ReportRow> rows;
-        rows << Spanning({team.TeamName.trimmed()}, {12}, true);
         for (const AverageLine& line : lines) {
             rows << Row(line.Cells);
         }
         if (run.Options.KeepAverages) {
             w.BeginGroup();
         }
+        BoldLine(w, team.TeamName.trimmed());
         w.AddTable(Format("<~2in|<~.5in|<~.3in|>.5in|>.5in|>.5in|>.5in|>.5in|>.5in|>.5in|>.5in|"
                           ">.5in"),
                    Header("Player|Team|Ps|PA|PC|PY|RA|RY|CA|CY|Pts|Wks"), rows);
@@ -613,6 +615,7 @@ bool PrintYTDStarterPoints(ReportRun& run) {
     if (!out.OpenPrinter()) {
         return false;
     }
+    run.Writer.Write(QStringLiteral("\n"));
     const int weeks = WeeksScoredThrough(o, run.Week);
     const QStringList names = StarterPositionNames();
     PointsCalculator calculator(run.Players, o, run.Sess.Settings);
@@ -657,7 +660,6 @@ bool PrintYTDStarterPoints(ReportRun& run) {
             return OneDecimal(weeks == 0 ? 0.0 : double(total) / weeks);
         };
         QList<ReportRow> rows;
-        rows << Spanning({team.TeamName.trimmed()}, {6}, true);
         for (int p = 0; p < LeaderPositions; p += 2) {
             QStringList cells{names.at(p), QString::number(points[std::size_t(p)]),
                               average(points[std::size_t(p)])};
@@ -670,6 +672,7 @@ bool PrintYTDStarterPoints(ReportRun& run) {
             rows << Row(cells);
         }
         w.BeginGroup();
+        BoldLine(w, team.TeamName.trimmed());
         w.AddTable(Format("<~1.5in|>.5in|>!.5in|<~1.5in|>.5in|>.5in"),
                    Header("Position|Points|Avg.|Position|Points|Avg."), rows);
         w.Write(QStringLiteral("\n"));
