@@ -375,6 +375,26 @@ TEST_F(PlayerReportsBatchTest, FreeAgentsSortSequencesMinimumAndTeams) {
     EXPECT_TRUE(HasLine(text, R"(Charlie,Cy\s+MIA\s+QB\s+3\s+1\.50\s+\d+-)"));
 }
 
+TEST_F(PlayerReportsBatchTest, TeamUnitsStandInForPlayersOnlyWhereTheLeagueUsesThem) {
+    const QStringList agents{"--options", FreeAgents({RB}, 0, "PFN"), "--nfl-teams", "ARI"};
+    const QStringList leaders{"--options", Leaders(0, {{RB, {0, 2}}})};
+    QString html = Html("free-agents", agents);
+    EXPECT_TRUE(html.contains("Runner,Ray\nARI\nRB\n20\n20.00\n")) << html.toStdString();
+    EXPECT_FALSE(html.contains("RB Team"));
+    html = Html("scoring-leaders", leaders);
+    EXPECT_TRUE(html.contains("1\nRunner,Ray\nARI\n20\nFree Agent\n")) << html.toStdString();
+    EXPECT_FALSE(html.contains("RB Team"));
+
+    ChangeOptions([](LeagueOptions& o) { o.TeamRB = QStringLiteral("Y"); });
+    html = Html("free-agents", agents);
+    EXPECT_TRUE(html.contains("RB Team - ARI\nARI\nRB\n0\n0.00\n")) << html.toStdString();
+    EXPECT_FALSE(html.contains("Runner"));
+    html = Html("scoring-leaders", leaders);
+    EXPECT_TRUE(html.contains("1\nRB Team - ARI\nARI\n0\nFree Agent\n2\nRB Team - ATL\n"))
+        << html.toStdString();
+    EXPECT_FALSE(html.contains("Runner"));
+}
+
 TEST_F(PlayerReportsBatchTest, FreeAgentsMarkByesOfThisAndNextWeek) {
     const int dallas = FindNflTeam(QStringLiteral("DAL"));
     const int bye = ReadByeWeekSetting(QString::fromLatin1(DefaultByeWeekSetting)).Week[dallas];
