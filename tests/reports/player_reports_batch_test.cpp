@@ -492,5 +492,30 @@ TEST_F(PlayerReportsBatchTest, YtdStarterPointsTwoPositionsARow) {
     EXPECT_TRUE(html.mid(three).contains("Quarterback\n15\n7.5\n")) << html.toStdString();
 }
 
+TEST_F(PlayerReportsBatchTest, InAStreamEachReportEndsWithTheWayBackToTheTop) {
+    Run run = Batch({"stream", "save", "--league", "DATA001", "--description", "Players",
+                     "--report", "scoring-leaders:" + Leaders(0, {{QB, {0, 2}}}), "--report",
+                     "free-agents:" + FreeAgents({QB}, 0, "FPN"), "--report", "averages:1",
+                     "--report", "ytd-starter-points"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QString htm = Out("stream.htm");
+    run = Batch({"stream", "run", "1", "--league", "DATA001", "--week", "1", "--out", htm});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    QFile file(htm);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString raw = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(raw.count("<a href=\"#TOP\">Back To Top</a>"), 4) << raw.toStdString();
+    const QString text = HtmlText(htm);
+    qsizetype at = -1;
+    for (const char* title :
+         {"Club - Scoring Leaders Report as of Week 1-", "Club - Free Agent Report Week 1-",
+          "Club - 1 - 1 Weeks", "Club - YTD Starter Points as of Week 1-"}) {
+        const qsizetype found = text.indexOf(QString::fromLatin1(title));
+        EXPECT_GT(found, at) << title << "\n" << text.toStdString();
+        at = found;
+    }
+    EXPECT_TRUE(text.contains("1\nBravo,Bo\nGB\n15\nTeam # 3\n")) << text.toStdString();
+}
+
 } // namespace
 } // namespace kvl
