@@ -208,6 +208,16 @@ void BoldLine(ReportWriter& w, const QString& text) {
     w.SetBold(false);
 }
 
+// A heading goes to the next page with its table when the table does not fit
+// below it; a table longer than a page starts under its heading.
+void HeadedTable(ReportWriter& w, const QString& heading, const QString& format,
+                 const QStringList& header, const QList<ReportRow>& rows) {
+    w.BeginGroup();
+    BoldLine(w, heading);
+    w.AddTable(format, header, rows);
+    w.EndGroup();
+}
+
 // ---------------------------------------------------------------------------
 // Scoring leaders
 
@@ -410,14 +420,17 @@ bool PrintLeaders(ReportRun& run) {
                     {QString::number(rows.size() + 1), p.Name, p.NflTeam, QString::number(p.Points),
                      teams.isEmpty() ? QStringLiteral("Free Agent") : TeamNames(*records, teams)});
             }
-            BoldLine(w, name + QStringLiteral("   Top") + WeekText(maximum) +
-                            QStringLiteral(" with at least") + WeekText(minimum) +
-                            QStringLiteral(" point(s)."));
+            const QString heading = name + QStringLiteral("   Top") + WeekText(maximum) +
+                                    QStringLiteral(" with at least") + WeekText(minimum) +
+                                    QStringLiteral(" point(s).");
             if (rows.isEmpty()) {
+                w.BeginGroup();
+                BoldLine(w, heading);
                 w.Write(QStringLiteral("No players quailified!\n"));
+                w.EndGroup();
             } else {
-                w.AddTable(Format(">~.5in|<~2in|<~.5in|>.5in|<~2in"),
-                           Header("Rating|Player|Team|Points|Fantasy Team"), rows);
+                HeadedTable(w, heading, Format(">~.5in|<~2in|<~.5in|>.5in|<~2in"),
+                            Header("Rating|Player|Team|Points|Fantasy Team"), rows);
             }
             w.Write(QStringLiteral("\n"));
         }
@@ -492,9 +505,6 @@ bool PrintFreeAgents(ReportRun& run) {
         if (out.Cancel) {
             return true;
         }
-        if (split) {
-            BoldLine(w, QStringLiteral("   Conference") + WeekText(conference));
-        }
         QList<ReportRow> rows;
         for (const Scored& p : scored) {
             if (!TeamsHolding(o, held, p.Key, conference, false).isEmpty()) {
@@ -510,8 +520,14 @@ bool PrintFreeAgents(ReportRun& run) {
                          TwoDecimals(double(p.Points) / range->Weeks()),
                          ByeWeekText(byes, p.NflTeam, offset).trimmed()});
         }
-        w.AddTable(Format("<~2in|<~.5in|<~.4in|>.75in|>.75in|<~1in"),
-                   Header("Player Name|Team|Pos|Points|Average|Bye Week"), rows);
+        const QString format = Format("<~2in|<~.5in|<~.4in|>.75in|>.75in|<~1in");
+        const QStringList header = Header("Player Name|Team|Pos|Points|Average|Bye Week");
+        if (split) {
+            HeadedTable(w, QStringLiteral("   Conference") + WeekText(conference), format, header,
+                        rows);
+        } else {
+            w.AddTable(format, header, rows);
+        }
         w.Write(QStringLiteral("\n"));
     }
     return true;
