@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <vector>
@@ -463,18 +464,36 @@ bool PrintFreeAgents(ReportRun& run) {
     const QList<int> conferences = ConferencesOf(o);
     const bool split = conferences.size() > 1;
     const int minimum = run.Options.FreeAgentMinimum;
-    std::vector<Scored> scored =
-        ScorePlayers(run, "PrintFreeAgents", *range, false, chosen.FreeAgentPositions,
-                     [&](const PlayerIndexEntry& e) {
-                         // Rostered in both conferences (or at all, unsplit):
-                         // a free agent nowhere.
-                         if (!nflTeams.contains(FindNflTeam(e.NflTeam))) {
-                             return false;
-                         }
-                         return std::ranges::any_of(conferences, [&](int c) {
-                             return TeamsHolding(o, held, e.RecordNumber, c, false).isEmpty();
-                         });
-                     });
+    const auto available = [&](const PlayerIndexEntry& e) {
+        // Rostered in both conferences (or at all, unsplit): a free agent
+        // nowhere.
+        if (!nflTeams.contains(FindNflTeam(e.NflTeam))) {
+            return false;
+        }
+        return std::ranges::any_of(conferences, [&](int c) {
+            return TeamsHolding(o, held, e.RecordNumber, c, false).isEmpty();
+        });
+    };
+    // Position by position, so that the status line follows the work and a
+    // cancel stops it before anything is written.
+    std::vector<Scored> scored;
+    const QStringList positionNames = LeaderPositionNames();
+    for (int group = 0; group < LeaderPositions; ++group) {
+        if (!chosen.FreeAgentPositions[std::size_t(group)]) {
+            continue;
+        }
+        if (run.Output.Cancel) {
+            return false;
+        }
+        run.ShowStatus(QStringLiteral("Now processing position: ") + positionNames.at(group));
+        std::array<bool, LeaderPositions> only{};
+        only[std::size_t(group)] = true;
+        std::ranges::move(ScorePlayers(run, "PrintFreeAgents", *range, false, only, available),
+                          std::back_inserter(scored));
+    }
+    if (run.Output.Cancel) {
+        return false;
+    }
     std::erase_if(scored, [minimum](const Scored& s) { return s.Points < minimum; });
     if (scored.empty()) {
         Warn(run, QStringLiteral("There were no players found that matched selection criteria!"));

@@ -16,15 +16,16 @@ namespace {
 
 using test::TestSession;
 
-// A 4-team league and a player file of one quarterback and one running
-// back, run in process so that the status line and the cancel flag can be
-// watched between the groups of a report.
+// A 4-team league and a player file of one quarterback and two running
+// backs, one of them on no roster, run in process so that the status line and the cancel flag can
+// be watched between the groups of a report.
 class PlayerReportsRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QByteArray bytes = EncodePlayerHeader(4);
+        QByteArray bytes = EncodePlayerHeader(5);
         for (const auto& [key, name, position] :
-             {std::tuple{2, "Arm,Al", "QB"}, std::tuple{3, "Legs,Lee", "RB"}}) {
+             {std::tuple{2, "Arm,Al", "QB"}, std::tuple{3, "Legs,Lee", "RB"},
+              std::tuple{4, "Free,Fred", "RB"}}) {
             PlayerRecord r;
             r.RecordKey = RecordKeyText(key);
             r.PlayerId = Fixed(QStringLiteral("0000%1").arg(key), 5);
@@ -63,6 +64,9 @@ protected:
         };
         options.Leaders[0] = true;
         options.Leaders[1] = true;
+        selections.FreeAgentTeams = AllNflTeams();
+        selections.FreeAgentPositions[0] = true;
+        selections.FreeAgentPositions[1] = true;
     }
 
     TestSession t;
@@ -71,6 +75,7 @@ protected:
     ReportWriter writer;
     ReportOutput output{t.session(), writer, &league};
     ReportOptions options;
+    ReportSelections selections;
     QString page = t.PathOf(QStringLiteral("players.htm"));
 };
 
@@ -78,8 +83,15 @@ TEST_F(PlayerReportsRunTest, StatusNamesEachGroupAndACancelStopsBeforeTheNext) {
     struct Case {
         int Kind;
         QStringList Statuses; // every group, in order
+        // Whether a cancel comes after output was opened: the free agents
+        // are gathered first and written at once.
+        bool OpenedBeforeCancel = true;
     };
     const QList<Case> cases = {
+        {10,
+         {QStringLiteral("Now processing position: Quarterbacks"),
+          QStringLiteral("Now processing position: Running Backs")},
+         false},
         {5,
          {QStringLiteral("Now processing position: Quarterbacks"),
           QStringLiteral("Now processing position: Running Backs")}},
@@ -95,7 +107,8 @@ TEST_F(PlayerReportsRunTest, StatusNamesEachGroupAndACancelStopsBeforeTheNext) {
             SCOPED_TRACE(testing::Message() << "kind " << c.Kind << (cancel ? " cancelled" : ""));
             QFile::remove(page);
             QStringList statuses;
-            ReportRun run{t.session(), league, players, output, writer, options, 1};
+            ReportRun run{t.session(), league, players,   output, writer,
+                          options,     1,      QString(), false,  selections};
             run.Status = [&](const QString& text) {
                 statuses << text;
                 if (cancel) {
@@ -103,7 +116,7 @@ TEST_F(PlayerReportsRunTest, StatusNamesEachGroupAndACancelStopsBeforeTheNext) {
                 }
             };
             const CatalogueRunResult result = RunCatalogueReport(run, c.Kind);
-            EXPECT_TRUE(result.Opened);
+            EXPECT_EQ(result.Opened, !cancel || c.OpenedBeforeCancel);
             EXPECT_EQ(result.Finished, !cancel);
             EXPECT_EQ(statuses, cancel ? c.Statuses.mid(0, 1) : c.Statuses);
             // A cancelled run leaves no file behind.
