@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kvl {
@@ -390,9 +391,10 @@ bool PrintLeaders(ReportRun& run) {
 
     ReportWriter& w = run.Writer;
     for (const int conference : ConferencesOf(o)) {
-        if (conference != 0) {
-            BoldLine(w, QStringLiteral("  Conference") + WeekText(conference));
-        }
+        // The conference's heading goes with its first position.
+        QString lead = conference != 0
+                           ? QStringLiteral("  Conference") + WeekText(conference) + u'\n'
+                           : QString();
         for (int group = 0; group < LeaderPositions; ++group) {
             const auto g = std::size_t(group);
             if (!options.Leaders[g]) {
@@ -421,7 +423,8 @@ bool PrintLeaders(ReportRun& run) {
                     {QString::number(rows.size() + 1), p.Name, p.NflTeam, QString::number(p.Points),
                      teams.isEmpty() ? QStringLiteral("Free Agent") : TeamNames(*records, teams)});
             }
-            const QString heading = name + QStringLiteral("   Top") + WeekText(maximum) +
+            const QString heading = std::exchange(lead, QString()) + name +
+                                    QStringLiteral("   Top") + WeekText(maximum) +
                                     QStringLiteral(" with at least") + WeekText(minimum) +
                                     QStringLiteral(" point(s).");
             if (rows.isEmpty()) {
