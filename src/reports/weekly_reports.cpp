@@ -11,6 +11,7 @@
 #include "program/session.h"
 #include "reports/draft_reports.h"
 #include "reports/league_reports.h"
+#include "reports/player_reports.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_output.h"
 #include "reports/report_parts.h"
@@ -863,8 +864,7 @@ bool ApplyStreamOptionText(int kind, const QString& text, ReportOptions& options
 }
 
 bool CatalogueReportAvailable(int kind) {
-    return kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 6 ||
-           kind == 7 || kind == 8 || kind == 9 || kind == 11 || kind == 13 || kind == 15;
+    return kind >= 0 && kind < CatalogueReports;
 }
 
 bool PrintCatalogueReport(ReportRun& run, int kind) {
@@ -879,18 +879,26 @@ bool PrintCatalogueReport(ReportRun& run, int kind) {
         return PrintLineups(run);
     case 4:
         return PrintTransactions(run);
+    case 5:
+        return PrintLeaders(run);
     case 6:
         return PrintOwner(run);
     case 7:
         return PrintSchedule(run);
-    case 11:
-        return PrintLeagueOptions(run);
     case 8:
         return PrintDraftWorkSheets(run);
     case 9:
         return PrintDraftSummary(run);
+    case 10:
+        return PrintFreeAgents(run);
+    case 11:
+        return PrintLeagueOptions(run);
+    case 12:
+        return PrintAverages(run);
     case 13:
         return PrintCoachingEffeciency(run);
+    case 14:
+        return PrintYTDStarterPoints(run);
     case 15:
         return PrintYTDFantasy(run);
     default:
