@@ -205,10 +205,6 @@ int Report(BatchContext& context) {
     if (out && OutputTargetOfFile(*out) == OutputTarget::None) {
         throw UsageError("--out takes a file ending in .pdf, .htm, .html, .rtf or .vsd");
     }
-    if (!CatalogueReportAvailable(entry->Kind)) {
-        return Refused(context, QStringLiteral("the %1 report cannot be made here yet")
-                                    .arg(QString::fromLatin1(entry->Name)));
-    }
     std::optional<QString> notes;
     if (notesFile) {
         notes = ReadNotesFile(*notesFile);

@@ -660,10 +660,6 @@ QList<StreamReport> RunnableReports(const ReportStream& stream, const StreamRepo
                            QStringLiteral(" report.");
             continue;
         }
-        if (!CatalogueReportAvailable(line.Kind)) {
-            skipped << name + QStringLiteral(" is not available in this version of Korvella.");
-            continue;
-        }
         reports << report;
     }
     return reports;

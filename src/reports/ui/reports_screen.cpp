@@ -678,13 +678,6 @@ void ReportsScreen::Ok() {
                        session_.MessageTitle, MessageIcon::Warning);
         return;
     }
-    if (!CatalogueReportAvailable(tab)) {
-        const ReportCatalogueEntry* entry = CatalogueEntry(tab);
-        Prompts().Show(QString::fromLatin1(entry->Name) +
-                           QStringLiteral(" is not available in this version of Korvella."),
-                       session_.MessageTitle, MessageIcon::Information);
-        return;
-    }
     running_ = true;
     ReportOutput output(session_, writer_, &league_);
     output.ExportDialog =

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -199,6 +200,32 @@ private Q_SLOTS:
         f.t.prompter.Expect(
             QStringLiteral("Please select one or both types of work sheets to print."));
         Control<QPushButton>(&screen, QStringLiteral("cmdOK"))->click();
+        QVERIFY2(f.t.prompter.Done(), qPrintable(f.t.prompter.Failures().join(u'\n')));
+    }
+
+    // What only the tabs hold (week ranges, the NFL teams chosen, the YTD
+    // players) reaches the report and its checks.
+    void tabChoicesReachTheReports() {
+        ReportsFixture f;
+        QVERIFY(f.ok);
+        ReportsScreen screen(Context(f.t), f.t.session(), f.league, f.players, 5);
+        auto* ok = Control<QPushButton>(&screen, QStringLiteral("cmdOK"));
+        auto* tabs = Control<QTabWidget>(&screen, QStringLiteral("tabReports"));
+        Control<QCheckBox>(&screen, QStringLiteral("chkLeaders0"))->setChecked(true);
+        Control<QLineEdit>(&screen, QStringLiteral("txtFromWeek1"))->setText(QStringLiteral("3"));
+        Control<QLineEdit>(&screen, QStringLiteral("txtToWeek1"))->setText(QStringLiteral("2"));
+        f.t.prompter.Expect(QStringLiteral("Illegal week range for Scoring Leaders Report!"));
+        ok->click();
+
+        tabs->setCurrentIndex(10);
+        Control<QListWidget>(&screen, QStringLiteral("lstFreeNFL"))->clearSelection();
+        f.t.prompter.Expect(QStringLiteral("Please select at least 1 NFL team to report."));
+        ok->click();
+
+        tabs->setCurrentIndex(15);
+        Control<QRadioButton>(&screen, QStringLiteral("optYTDFantasy1"))->setChecked(true);
+        f.t.prompter.Expect(QStringLiteral("Please select at least 1 player to report."));
+        ok->click();
         QVERIFY2(f.t.prompter.Done(), qPrintable(f.t.prompter.Failures().join(u'\n')));
     }
 
