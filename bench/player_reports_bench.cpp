@@ -7,12 +7,12 @@
 // version of these reports can avoid.
 
 #include "bench_league.h"
+#include "gui_bench_main.h"
 #include "reports/report_output.h"
 #include "reports/weekly_reports.h"
 #include "scoring/points_calculator.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -128,14 +128,6 @@ BENCHMARK(BM_FreeAgentsToPdf)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace kvl
 
-// The PDF writer draws with the platform's fonts.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvl::RunGuiBenchmarks(argc, argv);
 }

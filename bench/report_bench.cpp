@@ -1,9 +1,9 @@
 // A 40-page table report laid out and written to PDF, as a long weekly
 // report would be.
+#include "gui_bench_main.h"
 #include "platform/report/paginator.h"
 #include "platform/report/painter.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -56,12 +56,5 @@ BENCHMARK(BM_FortyPageTableToPdf)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvl::RunGuiBenchmarks(argc, argv);
 }

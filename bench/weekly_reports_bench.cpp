@@ -2,10 +2,10 @@
 // detail and summary, written to PDF: well under a second.
 
 #include "bench_league.h"
+#include "gui_bench_main.h"
 #include "reports/report_output.h"
 #include "reports/weekly_reports.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace kvl {
@@ -48,14 +48,6 @@ BENCHMARK(BM_WeeklyScoringToPdf)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace kvl
 
-// The PDF writer draws with the platform's fonts.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvl::RunGuiBenchmarks(argc, argv);
 }

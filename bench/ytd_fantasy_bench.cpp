@@ -4,12 +4,12 @@
 // scoring adds to the writing.
 
 #include "bench_league.h"
+#include "gui_bench_main.h"
 #include "reports/report_output.h"
 #include "reports/report_parts.h"
 #include "reports/weekly_reports.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace kvl {
@@ -112,14 +112,6 @@ BENCHMARK(BM_YtdFantasyToPdf)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace kvl
 
-// The PDF writer draws with the platform's fonts.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvl::RunGuiBenchmarks(argc, argv);
 }

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <vector>
 
 namespace kvl {
@@ -25,24 +24,6 @@ using report::Row;
 using report::TeamsOf;
 
 constexpr int AuctionDraft = 1;
-
-// The players the picks name, each read once.
-class DraftPlayers {
-public:
-    explicit DraftPlayers(PlayerFile& players) : players_(players) {}
-
-    const std::optional<PlayerRecord>& Find(int key) {
-        auto it = cache_.find(key);
-        if (it == cache_.end()) {
-            it = cache_.emplace(key, report::FindPlayer(players_, key)).first;
-        }
-        return it->second;
-    }
-
-private:
-    PlayerFile& players_;
-    std::map<int, std::optional<PlayerRecord>> cache_;
-};
 
 QString TeamNameOf(const ReportRun& run, int team) {
     return report::IsTeam(run.Lg.Options, team) ? run.Lg.TeamName(team).trimmed() : QString();
@@ -187,7 +168,7 @@ private:
     const DraftRecord& draft_;
     int teams_;
     int rounds_;
-    DraftPlayers players_;
+    report::PlayerCache players_;
     ByeWeeks byes_;
 };
 
@@ -296,7 +277,7 @@ bool PrintDraftSummary(ReportRun& run) {
         return false;
     }
     const bool salaryCap = o.UseSalaryCap != 0;
-    DraftPlayers players(run.Players);
+    report::PlayerCache players(run.Players);
     std::array<PickCounts, NflTeamEntries> byNflTeam{};
     PickCounts total;
     std::vector<int64_t> spent(std::size_t(teams), 0);

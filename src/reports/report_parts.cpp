@@ -120,4 +120,12 @@ std::optional<PlayerRecord> FindPlayer(PlayerFile& players, int key) {
     return players.ReadRecordAt(players.PlayerIndex()[std::size_t(entry)].RecordNumber);
 }
 
+const std::optional<PlayerRecord>& PlayerCache::Find(int key) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        it = cache_.emplace(key, FindPlayer(players_, key)).first;
+    }
+    return it->second;
+}
+
 } // namespace kvl::report

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "nfl/player_record.h"
 #include "platform/report/document.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -14,7 +16,6 @@ namespace kvl {
 class League;
 class PlayerFile;
 struct LeagueOptions;
-struct PlayerRecord;
 struct TeamRecord;
 struct ReportRun;
 
@@ -62,6 +63,18 @@ bool LineupsAccepted(ReportRun& run, int week, int game, const QString& prefix);
 // The player of a record key (as a number); empty when the player file has
 // no such key.
 std::optional<PlayerRecord> FindPlayer(PlayerFile& players, int key);
+
+// The players of one report, each read once however many rosters or picks
+// name him; a key the player file does not hold reads as empty.
+class PlayerCache {
+public:
+    explicit PlayerCache(PlayerFile& players) : players_(players) {}
+    const std::optional<PlayerRecord>& Find(int key);
+
+private:
+    PlayerFile& players_;
+    std::map<int, std::optional<PlayerRecord>> cache_;
+};
 
 } // namespace report
 } // namespace kvl

@@ -58,31 +58,19 @@ int KeyOf(const RosterSlot& slot) {
     return ok && key >= FirstPlayerRecord && key <= LastPlayerRecord ? key : 0;
 }
 
-// Reads each player once however many rosters hold him.
+// Reads each player once however many rosters hold him; null for a key
+// the player file does not hold.
 class PlayerLookup {
 public:
-    explicit PlayerLookup(PlayerFile& players) : players_(players) {}
+    explicit PlayerLookup(PlayerFile& players) : cache_(players) {}
 
     const PlayerRecord* Find(int key) {
-        if (key == 0) {
-            return nullptr;
-        }
-        auto it = cache_.find(key);
-        if (it == cache_.end()) {
-            std::optional<PlayerRecord> found;
-            const int entry = players_.FindEntry(ColumnRecordKey, RecordKeyText(key));
-            if (entry >= 0) {
-                found =
-                    players_.ReadRecordAt(players_.PlayerIndex()[std::size_t(entry)].RecordNumber);
-            }
-            it = cache_.emplace(key, found).first;
-        }
-        return it->second ? &*it->second : nullptr;
+        const std::optional<PlayerRecord>& found = cache_.Find(key);
+        return found ? &*found : nullptr;
     }
 
 private:
-    PlayerFile& players_;
-    std::map<int, std::optional<PlayerRecord>> cache_;
+    report::PlayerCache cache_;
 };
 
 // The team's players of `week` in roster order, with the statuses of

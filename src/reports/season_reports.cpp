@@ -26,31 +26,13 @@ namespace {
 using report::Format;
 using report::Header;
 using report::LabelOf;
+using report::PlayerCache;
 using report::ReadRecords;
 using report::Row;
 using report::Spanning;
 using report::TeamsOf;
 using report::TwoDecimals;
 using report::WeekText;
-
-// The players of the report, each read once; a key the player file no
-// longer holds reads as empty.
-class PlayerCache {
-public:
-    explicit PlayerCache(PlayerFile& players) : players_(players) {}
-
-    const std::optional<PlayerRecord>& Find(int key) {
-        auto it = cache_.find(key);
-        if (it == cache_.end()) {
-            it = cache_.emplace(key, report::FindPlayer(players_, key)).first;
-        }
-        return it->second;
-    }
-
-private:
-    PlayerFile& players_;
-    std::map<int, std::optional<PlayerRecord>> cache_;
-};
 
 int SlotKey(const RosterSlot& slot) {
     bool ok = false;

@@ -87,7 +87,7 @@ public:
     WeekScorer(ReportRun& run, const std::vector<TeamRecord>& records, int week)
         : run_(run), records_(records), week_(week),
           calculator_(run.Players, run.Lg.Options, run.Sess.Settings),
-          byes_(ReadByeWeekSetting(run.Sess.Settings.ByeWeek)) {
+          byes_(ReadByeWeekSetting(run.Sess.Settings.ByeWeek)), cache_(run.Players) {
         calculator_.DetailMode = QString::fromLatin1(WeeklyDetailMode);
     }
 
@@ -157,21 +157,7 @@ private:
     std::optional<PlayerRecord> Player(const RosterSlot& slot) {
         bool ok = false;
         const int key = slot.RecordKey.trimmed().toInt(&ok);
-        if (!ok || key < FirstPlayerRecord || key > LastPlayerRecord) {
-            return std::nullopt;
-        }
-        const auto cached = cache_.find(key);
-        if (cached != cache_.end()) {
-            return cached->second;
-        }
-        std::optional<PlayerRecord> found;
-        const int entry = run_.Players.FindEntry(ColumnRecordKey, RecordKeyText(key));
-        if (entry >= 0) {
-            found = run_.Players.ReadRecordAt(
-                run_.Players.PlayerIndex()[std::size_t(entry)].RecordNumber);
-        }
-        cache_[key] = found;
-        return found;
+        return ok ? cache_.Find(key) : std::nullopt;
     }
 
     ReportRun& run_;
@@ -179,7 +165,7 @@ private:
     int week_;
     PointsCalculator calculator_;
     ByeWeeks byes_;
-    std::map<int, std::optional<PlayerRecord>> cache_;
+    report::PlayerCache cache_;
 };
 
 // Who the report lists under the reserve option: reserves besides the
