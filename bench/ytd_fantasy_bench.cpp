@@ -104,7 +104,7 @@ void BM_YtdFantasyToPdf(benchmark::State& state) {
     state.counters["pages"] = pages;
     state.counters["floor_ms"] = floor;
     if (floor > 0 && state.iterations() > 0) {
-        state.counters["ratio_to_floor"] = total / double(state.iterations()) / floor;
+        state.counters["ratio"] = total / double(state.iterations()) / floor;
     }
 }
 BENCHMARK(BM_YtdFantasyToPdf)->Unit(benchmark::kMillisecond);
