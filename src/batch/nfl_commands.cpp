@@ -305,6 +305,42 @@ int DumpNflTables(BatchContext& context) {
     return ExitOk;
 }
 
+// Sets one team's bye week in the program settings, as the NFL Team
+// Information screen does.
+int SetBye(BatchContext& context) {
+    const std::optional<QString> code = context.TakeOption(QStringLiteral("--team"));
+    const std::optional<QString> weekText = context.TakeOption(QStringLiteral("--week"));
+    context.ExpectNoMoreArgs();
+    if (!code || !weekText) {
+        throw UsageError("--team CODE and --week N are needed");
+    }
+    const int team = FindNflTeam(code->trimmed().toUpper());
+    if (team < 0 || team >= NflTeamCount) {
+        throw UsageError(
+            QStringLiteral("--team %1 is not the code of an NFL team").arg(*code).toStdString());
+    }
+    bool ok = false;
+    const int week = weekText->trimmed().toInt(&ok);
+    if (!ok || week < 0 || week > NflMaxWeek) {
+        throw UsageError("--week takes a bye week from 0 (none) to 21");
+    }
+    if (!ReadSettings(context.Sess)) {
+        return ExitFailed;
+    }
+    ByeWeeks byes = ReadByeWeekSetting(context.Sess.Settings.ByeWeek);
+    byes.Week[std::size_t(team)] = week;
+    context.Sess.Settings.ByeWeek = ByeWeekSettingText(byes);
+    if (!WriteIni(context.Sess)) {
+        return ExitFailed;
+    }
+    context.PrintJson(
+        QJsonObject{{QStringLiteral("Team"), NflTeamCode(team).trimmed()},
+                    {QStringLiteral("ByeWeek"), week},
+                    {QStringLiteral("Label"), NflWeekLabel(week)},
+                    {QStringLiteral("ByeWeekSetting"), context.Sess.Settings.ByeWeek}});
+    return ExitOk;
+}
+
 } // namespace
 
 // The nfl subsystem's commands and dump kinds.
@@ -322,6 +358,9 @@ void AddNflCommands(CommandRegistry& registry) {
     registry.Add({QStringLiteral("export-players"), QStringLiteral("--week W --out FILE"),
                   QStringLiteral("write one NFL week of every player to a text file"), true,
                   ExportPlayers});
+    registry.Add({QStringLiteral("set-bye"), QStringLiteral("--team CODE --week N"),
+                  QStringLiteral("set an NFL team's bye week (0 = none) in KVLW.INI"), true,
+                  SetBye});
     registry.AddDump({QStringLiteral("player"), QStringLiteral("KEY"),
                       QStringLiteral("one NFLROSTR.DAT record by its record key"), DumpPlayer});
     registry.AddDump({QStringLiteral("players"),

@@ -30,6 +30,11 @@ protected:
         return {process.exitCode(), process.readAllStandardOutput(),
                 process.readAllStandardError()};
     }
+    // The bye weeks as kvlbatch reads them from the settings.
+    QJsonArray ReadByeWeekJson() {
+        const BatchRun run = Batch({"dump", "nfl-tables"});
+        return run.Json()["ByeWeek"].toArray();
+    }
     void WriteMaster(const QString& name, const QStringList& lines) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -135,6 +140,68 @@ TEST_F(NflBatchTest, CommandsOnAMissingPlayerFileFail) {
         EXPECT_TRUE(run.Err.contains("load-players")) << run.Err.constData();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("NFLROSTR.DAT")));
+}
+
+TEST_F(NflBatchTest, SetByeChecksItsArgumentsAndWritesTheSettings) {
+    const struct Case {
+        QStringList args;
+        int exit;
+        const char* error; // part of the message on stderr
+    } refused[] = {
+        {{"set-bye", "--team", "GB"}, 2, "--week N"},
+        {{"set-bye", "--week", "5"}, 2, "--team CODE"},
+        {{"set-bye", "--team", "XYZ", "--week", "5"}, 2, "XYZ"},
+        {{"set-bye", "--team", "FA", "--week", "5"}, 2, "FA"},
+        {{"set-bye", "--team", "GB", "--week", "22"}, 2, "0 (none) to 21"},
+        {{"set-bye", "--team", "GB", "--week", "-1"}, 2, "0 (none) to 21"},
+        {{"set-bye", "--team", "GB", "--week", "five"}, 2, "0 (none) to 21"},
+        {{"set-bye", "--team", "GB", "--week", "5", "extra"}, 2, "extra"},
+    };
+    for (const Case& c : refused) {
+        const BatchRun run = Batch(c.args);
+        EXPECT_EQ(run.Exit, c.exit) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.Err.contains(c.error)) << run.Err.constData();
+    }
+    // A refused command leaves no settings file behind.
+    EXPECT_FALSE(QFile::exists(dir.filePath("KVLW.INI")));
+
+    // The lowest and highest weeks, a lower-case code and a two-letter one.
+    const struct Done {
+        const char* team;
+        const char* week;
+        int index;
+        int value;
+        const char* label;
+    } done[] = {
+        {"gb", "21", 11, 21, "Jan. 29th"},
+        {"ARI", "0", 0, 0, ""},
+        {"WAS", "9", 31, 9, "Nov. 6th"},
+    };
+    QList<int> expected;
+    for (const QJsonValue week : ReadByeWeekJson()) {
+        expected << week.toInt();
+    }
+    ASSERT_EQ(expected.size(), 33);
+    for (const Done& d : done) {
+        const BatchRun run = Batch({"set-bye", "--team", d.team, "--week", d.week});
+        ASSERT_EQ(run.Exit, 0) << run.Err.constData();
+        EXPECT_EQ(run.Json()["Team"].toString(), QString::fromLatin1(d.team).toUpper());
+        EXPECT_EQ(run.Json()["ByeWeek"].toInt(), d.value);
+        EXPECT_EQ(run.Json()["Label"].toString(), d.label);
+        expected[d.index] = d.value;
+    }
+    QList<int> after;
+    for (const QJsonValue week : ReadByeWeekJson()) {
+        after << week.toInt();
+    }
+    EXPECT_EQ(after, expected);
+    // The settings line itself: two characters a team, a blank before one digit.
+    QFile settings(dir.filePath("KVLW.INI"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray line = settings.readAll().split('\n').value(24);
+    EXPECT_EQ(line.mid(0, 2), " 0");
+    EXPECT_EQ(line.mid(22, 2), "21");
+    EXPECT_EQ(line.mid(62, 2), " 9");
 }
 
 } // namespace

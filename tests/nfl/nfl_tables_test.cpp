@@ -175,6 +175,59 @@ TEST(NflTables, IsPreliminaryLooksAtTheLateTeamsPlayers) {
     EXPECT_FALSE(IsPreliminary(players, 0, 0));
 }
 
+TEST(NflTables, TeamScheduleScan) {
+    // Headings are matched on their first ten characters against the name
+    // in the team table, blank-padded: "LA Rams" alone is a heading, and the
+    // Jets' heading is not the Giants'.
+    const QStringList file = {
+        "LA Chargers          2022 Schedule",
+        "  1   Sep. 11th  LA Rams *",
+        "",
+        "LA Rams",
+        "  1   Sep. 11th  at LA Chargers",
+        "  2   Sep. 18th  BYE",
+        "",
+        "New York Jets        2022 Schedule",
+        "  1   Sep. 11th  at New York Giants",
+        "",
+        "New York Giants      2022 Schedule",
+        "",
+        "Denver Broncos *     2022 Schedule",
+        "  1   Sep. 11th  Dallas Cowboys",
+        "",
+        "(ALL GAMES SUBJECT TO CHANGE; * = SUNDAY NIGHT)",
+        "Dallas Cowboys       2022 Schedule",
+        "  1   Sep. 11th  at Denver Broncos",
+    };
+    const QString notFound = QString::fromLatin1(ScheduleNotFound);
+    const struct Case {
+        const char* team;
+        QStringList lines;
+        QStringList shown;
+        bool note;
+    } cases[] = {
+        {"LAC", file, {"  1   Sep. 11th  LA Rams *"}, true},
+        {"LAR", file, {"  1   Sep. 11th  at LA Chargers", "  2   Sep. 18th  BYE"}, false},
+        {"NYJ", file, {"  1   Sep. 11th  at New York Giants"}, false},
+        // A heading with a blank line under it shows nothing.
+        {"NYG", file, {notFound}, false},
+        // The heading's own "*" is not a shown line.
+        {"DEN", file, {"  1   Sep. 11th  Dallas Cowboys"}, false},
+        // No heading is looked for past the "(ALL " line.
+        {"DAL", file, {notFound}, false},
+        {"ARI", file, {notFound}, false},
+        // A section runs to the file's end when no blank line closes it.
+        {"ARI", {"Arizona Cardinals", "  1   a *", "  2   b"}, {"  1   a *", "  2   b"}, true},
+        {"ARI", {"Arizona Cardinals"}, {notFound}, false},
+        {"ARI", {}, {notFound}, false},
+    };
+    for (const Case& c : cases) {
+        const TeamSchedule schedule = TeamScheduleFor(c.lines, FindNflTeam(c.team));
+        EXPECT_EQ(schedule.Lines, c.shown) << c.team;
+        EXPECT_EQ(schedule.ShowNote, c.note) << c.team;
+    }
+}
+
 TEST(NflTables, ShippedScheduleFilesMatchTheGrid) {
     const QStringList lines = ReadTeamScheduleFile(ResourcePath(TeamScheduleFileName));
     ASSERT_FALSE(lines.isEmpty());

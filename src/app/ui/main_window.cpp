@@ -320,7 +320,13 @@ void MainWindow::BuildMenus() {
                          NotAvailable(QStringLiteral("NFL Weekly Schedule"));
                      }
                  }},
-                nflItem(6, "NFL &Team Information"),
+                {6,
+                 "NFL &Team Information",
+                 {},
+                 [this] {
+                     OpenNamedScreen(QStringLiteral("TeamInfo"),
+                                     QStringLiteral("NFL Team Information"));
+                 }},
                 {7,
                  "R&eset NFL Player Stats",
                  {},

@@ -12,6 +12,7 @@
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "nfl/ui/export_screen.h"
+#include "nfl/ui/team_info_screen.h"
 #include "program/session.h"
 #include "program/ui/screen_context.h"
 #include "reports/report_output.h"
@@ -76,6 +77,10 @@ void RegisterNflScreens(ScreenRegistry& screens, Session& session, League& leagu
                         return new ExportScreen(session, players, mode, CurrentNflWeek(league));
                     });
     }
+    screens.Add(QStringLiteral("TeamInfo"), [&session, &league](const ScreenRequest&) {
+        return new TeamInfoScreen(session, league.IsOpen() ? league.Options.LeagueName.trimmed()
+                                                           : QString());
+    });
 }
 
 void RegisterSeasonScreens(ScreenRegistry& screens, Session& session, League& league,

@@ -28,7 +28,6 @@ const std::set<QString> kNotBuiltYet = {
     QStringLiteral("Player Maintenance"),
     QStringLiteral("Stats Inquiry"),
     QStringLiteral("NFL Weekly Schedule"),
-    QStringLiteral("NFL Team Information"),
     QStringLiteral("Download Stats"),
     QStringLiteral("Download Master Player Roster"),
     QStringLiteral("User Name / Password For Stats"),

@@ -507,6 +507,8 @@ private Q_SLOTS:
              "nflbg/gb.BMP", ""},
             {"team picture missing", Team, FindNflTeam(QStringLiteral("DAL")), "", "BG1.gif",
              "Background file for this team not found!"},
+            {"shipped team picture", Team, FindNflTeam(QStringLiteral("DAL")), "", "NFLBG/DAL.bmp",
+             ""},
             {"not a picture", Custom, 0, "notes.gif", "BG1.gif", "is not a picture"},
         };
         for (const Case& c : cases) {
@@ -516,6 +518,11 @@ private Q_SLOTS:
             d.window->show();
             QVERIFY(!d.window->Wallpaper().isNull());
             const QString file = d.t.PathOf(QString::fromLatin1(c.file));
+            if (c.action == Team &&
+                QString::fromLatin1(c.name) != QStringLiteral("shipped team picture")) {
+                // Without the program's own pictures, only those the case makes.
+                QVERIFY(QDir(d.t.PathOf(QStringLiteral("NFLBG"))).removeRecursively());
+            }
             if (*c.file && QString::fromLatin1(c.name) != QStringLiteral("not a picture")) {
                 QDir(d.t.Folder()).mkpath(QFileInfo(file).path());
                 SavePicture(file, Qt::darkGreen);
