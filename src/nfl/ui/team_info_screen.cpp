@@ -70,7 +70,7 @@ TeamInfoScreen::TeamInfoScreen(Session& session, const QString& leagueName, QWid
     centred->addWidget(panel, 3);
     centred->addStretch();
     Body()->addLayout(centred, 1);
-    AddOkCancel([this] { return Save(); }, false);
+    AddOkCancel([this] { return Save(); }, true);
 
     connect(team_, &QComboBox::currentIndexChanged, this, &TeamInfoScreen::ShowTeam);
     connect(bye_, &QSlider::valueChanged, this, &TeamInfoScreen::SliderMoved);

@@ -121,7 +121,6 @@ private Q_SLOTS:
 
         // Choosing teams changed nothing.
         QVERIFY(!screen.IsChanged());
-        QVERIFY(!Control(&screen, QStringLiteral("cmdOK"))->isEnabled());
         QVERIFY2(p.t.prompter.Done(), qPrintable(p.t.prompter.Failures().join(u'\n')));
     }
 
