@@ -6,6 +6,7 @@
 #include "nfl/player_file.h"
 #include "platform/report/sample.h"
 #include "platform/text_codec.h"
+#include "reports/nfl_schedule_report.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_options.h"
 #include "reports/report_output.h"
@@ -286,6 +287,35 @@ int Report(BatchContext& context) {
     return ExitOk;
 }
 
+// The printed NFL weekly schedule: it needs no league, so the file named is
+// the run's whole export choice.
+int NflSchedule(BatchContext& context) {
+    const std::optional<QString> out = context.TakeOption(QStringLiteral("--out"));
+    context.ExpectNoMoreArgs();
+    if (!out || OutputTargetOfFile(*out) == OutputTarget::None) {
+        throw UsageError("nfl-schedule needs --out FILE.pdf|.htm|.html|.rtf|.vsd");
+    }
+    const QString path = QFileInfo(*out).absoluteFilePath();
+    if (!QFileInfo(path).absoluteDir().exists()) {
+        return Refused(context, QStringLiteral("This is not a valid path and/or file name!"));
+    }
+    ReportWriter writer;
+    ReportOutput output(context.Sess, writer);
+    output.RememberChoice = false;
+    output.Choice.Target = OutputTargetOfFile(path);
+    output.Choice.HtmlFile = output.Choice.VsdFile = output.Choice.RtfFile = output.Choice.PdfFile =
+        path;
+    if (!RunNflSchedule(context.Sess, output, writer)) {
+        return ExitFailed;
+    }
+    context.PrintJson(
+        QJsonObject{{QStringLiteral("kind"), int(ReportKindNflSchedule)},
+                    {QStringLiteral("title"), writer.Title},
+                    {QStringLiteral("pages"), writer.PageCount()},
+                    {QStringLiteral("files"), QJsonArray::fromStringList(output.OutputFiles())}});
+    return ExitOk;
+}
+
 } // namespace
 
 void AddReportCommands(CommandRegistry& registry) {
@@ -299,6 +329,9 @@ void AddReportCommands(CommandRegistry& registry) {
                                  "[--players KEY,...] [--nfl-teams CODE,...]"),
                   QStringLiteral("list the report catalogue, or make one report of a league"), true,
                   Report});
+    registry.Add({QStringLiteral("nfl-schedule"), QStringLiteral("--out FILE.pdf|.htm|.rtf|.vsd"),
+                  QStringLiteral("print the NFL weekly schedule (WEEKSCHD.TXT)"), true,
+                  NflSchedule});
 }
 
 } // namespace kvl

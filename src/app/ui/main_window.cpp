@@ -314,11 +314,10 @@ void MainWindow::BuildMenus() {
                  "NFL Weekly &Schedule",
                  {},
                  [this] {
-                     if (NeedsFile("WEEKSCHD.TXT",
-                                   "Weekly schedule file (WEEKSCHD.TXT) could not be found!",
-                                   "Schedule")) {
-                         NotAvailable(QStringLiteral("NFL Weekly Schedule"));
-                     }
+                     // The print says itself when the schedule file is missing.
+                     OpenNamedScreen(QStringLiteral("ReportPreview"),
+                                     QStringLiteral("NFL Weekly Schedule"),
+                                     ScreenRequest{2, false});
                  }},
                 {6,
                  "NFL &Team Information",

@@ -18,6 +18,7 @@
 #include "reports/report_output.h"
 #include "reports/ui/email_screen.h"
 #include "reports/ui/ftp_upload_screen.h"
+#include "reports/ui/nfl_schedule_preview.h"
 #include "reports/ui/report_preview_screen.h"
 #include "reports/ui/reports_screen.h"
 #include "scoring/ui/import_stats_screen.h"
@@ -141,10 +142,11 @@ void RegisterScoringTables(ScreenRegistry& screens, Session& session, League& le
 }
 
 // The Reports screen on the tab of the report kind asked for, and the report
-// preview: argument 1 shows the sample reports, anything else an empty
-// preview from which a saved report is opened.
+// preview: argument 1 shows the sample reports, 2 the NFL weekly schedule
+// printed into it, anything else an empty preview from which a saved report
+// is opened.
 void RegisterReportScreens(ScreenRegistry& screens, Session& session, League& league,
-                           PlayerFile& players) {
+                           PlayerFile& players, const std::function<MainWindow*()>& mainWindow) {
     screens.Add(QStringLiteral("Reports"),
                 [&session, &league, &players](const ScreenRequest& r) -> FullScreen* {
                     return new ReportsScreen(ScreenContextOf(session), session, league, players,
@@ -152,7 +154,11 @@ void RegisterReportScreens(ScreenRegistry& screens, Session& session, League& le
                 });
     auto writer = std::make_shared<ReportWriter>();
     screens.Add(QStringLiteral("ReportPreview"),
-                [&session, &league, writer](const ScreenRequest& r) -> FullScreen* {
+                [&session, &league, writer, mainWindow](const ScreenRequest& r) -> FullScreen* {
+                    if (r.Argument == 2) {
+                        return NflSchedulePreview(session, league, *writer,
+                                                  mainWindow ? mainWindow() : nullptr);
+                    }
                     if (r.Argument == 1) {
                         if (!OpenSampleReports(session, *writer)) {
                             return nullptr;
@@ -216,7 +222,7 @@ void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& l
     RegisterScoringScreens(screens, session, league, players, mainWindow);
     RegisterScoringTables(screens, session, league);
     RegisterSeasonScreens(screens, session, league, players);
-    RegisterReportScreens(screens, session, league, players);
+    RegisterReportScreens(screens, session, league, players, mainWindow);
     RegisterBackupActions(screens, session, league, players, mainWindow);
     RegisterDraftScreens(screens, session, league, players);
 }

@@ -75,7 +75,12 @@ struct ReportRow {
     QList<int> Spans; // columns each cell covers; missing entries are 1
     bool Header = false;
     bool Emphasis = false;
+    QList<bool> BoldCells; // cells written bold on their own; missing entries are not
     int Span(int cell) const { return cell < Spans.size() ? std::max(1, Spans.at(cell)) : 1; }
+    // A header or emphasised row is bold throughout; otherwise the cell's own flag.
+    bool Bold(int cell) const {
+        return Header || Emphasis || (cell < BoldCells.size() && BoldCells.at(cell));
+    }
 };
 
 struct ReportTable {

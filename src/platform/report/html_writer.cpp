@@ -142,7 +142,7 @@ public:
                 QString cellText = row.Cells.at(c);
                 cellText.remove(u'\r');
                 QString text = HtmlText(cellText).replace(u'\n', QStringLiteral("<BR>"));
-                if (row.Header || row.Emphasis) {
+                if (row.Bold(c)) {
                     text = QStringLiteral("<B>") + text + QStringLiteral("</B>");
                 }
                 out += QStringLiteral("<TD WIDTH=%1%2%3>")

@@ -102,8 +102,8 @@ double RowHeight(const ReportTable& table, const ReportRow& row) {
         const int span = row.Span(cell);
         const ReportColumn& col = table.Columns.at(column);
         const double w = SpanWidth(table, column, span) - 2 * kCellPadX;
-        const auto lines = WrapRuns(CellRuns(table, row.Cells.at(cell), row.Header || row.Emphasis),
-                                    w, table.FontSize, col.NoWrap);
+        const auto lines = WrapRuns(CellRuns(table, row.Cells.at(cell), row.Bold(cell)), w,
+                                    table.FontSize, col.NoWrap);
         double h = 0;
         for (const Line& l : lines) {
             h += l.Height;
@@ -593,7 +593,7 @@ void ReportWriter::LayOutTable(const ReportTable& original) {
             if (table.Border == BorderStyle::Box) {
                 items << ShapeItem(PageItem::KindFrame, QRectF(x, y_, w, heights.at(r)), lineColor);
             }
-            const auto runs = CellRuns(table, row.Cells.at(cell), row.Header || row.Emphasis);
+            const auto runs = CellRuns(table, row.Cells.at(cell), row.Bold(cell));
             double ly = y_ + kCellPadY;
             for (const Line& line : WrapRuns(runs, w - 2 * kCellPadX, table.FontSize, col.NoWrap)) {
                 QString text;

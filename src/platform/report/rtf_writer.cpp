@@ -95,8 +95,8 @@ public:
                 cells += align == CellAlign::Right    ? "\\qr"
                          : align == CellAlign::Center ? "\\qc"
                                                       : "\\ql";
-                cells += Run(row.Cells.at(c), t.FontName, t.FontSize, row.Header || row.Emphasis,
-                             false, t.TextColor);
+                cells +=
+                    Run(row.Cells.at(c), t.FontName, t.FontSize, row.Bold(c), false, t.TextColor);
                 cells += "\\cell\n";
                 column += span;
             }

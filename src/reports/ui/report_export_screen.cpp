@@ -136,6 +136,8 @@ void ReportExportScreen::Browse(QLineEdit* field, const QString& title, const QS
 bool ReportExportScreen::Run(ScreenContext context, QWidget* mainWindow, ExportChoice& choice,
                              bool suppressOverwrite) {
     ReportExportScreen screen(std::move(context), choice, suppressOverwrite);
+    // The run waits for the answer; nothing else may be used meanwhile.
+    screen.setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     connect(&screen, &FullScreen::Closed, &loop, &QEventLoop::quit);
     screen.OpenOver(mainWindow);

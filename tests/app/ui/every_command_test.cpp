@@ -27,7 +27,6 @@ const std::set<QString> kNotBuiltYet = {
     QStringLiteral("NFL Stats Inquiry"),
     QStringLiteral("Player Maintenance"),
     QStringLiteral("Stats Inquiry"),
-    QStringLiteral("NFL Weekly Schedule"),
     QStringLiteral("Download Stats"),
     QStringLiteral("Download Master Player Roster"),
     QStringLiteral("User Name / Password For Stats"),
