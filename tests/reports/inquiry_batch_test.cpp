@@ -1,5 +1,6 @@
 #include "reports/report_batch_fixture.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -240,6 +241,28 @@ TEST_F(InquiryBatchTest, ReportReadsBackFromPdfAndHtml) {
     const QRegularExpression teamRow(
         QStringLiteral(R"(<TR BGCOLOR=#E0E0E0><TD[^>]*COLSPAN=13><FONT[^>]*><B>Hawks</B>)"));
     EXPECT_TRUE(teamRow.match(source).hasMatch()) << source.toStdString();
+}
+
+TEST_F(InquiryBatchTest, RunsAMemorizedInquiryAndRefusesACorruptOne) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath("reports"));
+    const auto write = [this](const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(QStringLiteral("reports/") + QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    // Mode 1 with the running back's record and one that is gone; sorted by
+    // yardage, weeks given on the command line.
+    write("inquirym.004", "Backs\r\nC:\\KVL\\Reports\\Inquiry.htm|||0|\r\n1\r\n1\r\n0\r\n0\r\n5\r\n"
+                          "9999\r\n");
+    const Run run = Batch({"inquiry", "--memorized", "4", "--from", "1", "--to", "2"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Json.toObject()["sort"].toString(), "yards");
+    EXPECT_EQ(Rows(run), "player:Dan Plus|RB|DAL||0|50|12|62|0|0|1|1|1-2");
+
+    write("INQUIRYM.005", "Bad\r\nx\r\n7\r\n0\r\n0\r\n0\r\n");
+    const Run bad = Batch({"inquiry", "--memorized", "5"});
+    EXPECT_EQ(bad.Exit, 1);
+    EXPECT_TRUE(bad.Err.contains("Inquiry file is corrupt!")) << bad.Err.toStdString();
 }
 
 } // namespace
