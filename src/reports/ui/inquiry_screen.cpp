@@ -107,9 +107,10 @@ InquiryScreen::InquiryScreen(ScreenContext context, Session& session, League* le
     weekFrom_ = WeekBar(QStringLiteral("scrlWeekFrom"), 1);
     weekTo_ = WeekBar(QStringLiteral("scrlWeekTo"), InquiryStartToWeek(league_));
     weeks->addWidget(weekFromLabel_, 0, 0);
-    weeks->addWidget(weekFrom_, 1, 0);
-    weeks->addWidget(weekToLabel_, 2, 0);
-    weeks->addWidget(weekTo_, 3, 0);
+    weeks->addWidget(weekFrom_, 0, 1);
+    weeks->addWidget(weekToLabel_, 1, 0);
+    weeks->addWidget(weekTo_, 1, 1);
+    weeks->setColumnStretch(1, 1);
     left->addLayout(weeks);
 
     auto* sortBox = new QGroupBox(QStringLiteral("Sort by"));
@@ -121,12 +122,14 @@ InquiryScreen::InquiryScreen(ScreenContext context, Session& session, League* le
         sortLayout->addWidget(sort_[std::size_t(i)]);
     }
     left->addWidget(sortBox);
-    detail_ = new QCheckBox(QStringLiteral("Show weekly detail"));
+    detail_ = new QCheckBox(QStringLiteral("Weekly detail"));
     detail_->setObjectName(QStringLiteral("chkDetail"));
-    zero_ = new QCheckBox(QStringLiteral("Include zero totals"));
+    zero_ = new QCheckBox(QStringLiteral("Zero totals"));
     zero_->setObjectName(QStringLiteral("chkZero"));
-    left->addWidget(detail_);
-    left->addWidget(zero_);
+    auto* ticks = new QHBoxLayout;
+    ticks->addWidget(detail_);
+    ticks->addWidget(zero_);
+    left->addLayout(ticks);
 
     auto* memorized = new QGroupBox(QStringLiteral("Memorized inquiries"));
     auto* memLayout = new QGridLayout(memorized);

@@ -1,5 +1,6 @@
 #include "league/league.h"
 #include "nfl/player_file.h"
+#include "reports/inquiry_report.h"
 #include "reports/ui/inquiry_screen.h"
 #include "scoring/memorized_inquiry.h"
 #include "support/ui/screen_harness.h"
@@ -150,6 +151,35 @@ private Q_SLOTS:
         t.prompter.Expect(QString::fromLatin1(InquiryNoDeleteMessage));
         Control<QPushButton>(&screen, "cmdDeleteInquiry")->click();
         QVERIFY2(t.prompter.Done(), qPrintable(t.prompter.Failures().join(u'\n')));
+    }
+
+    void escapeStopsTheRunWithNothingWritten() {
+        TestSession t;
+        WritePlayers(t);
+        PlayerFile players(t.session());
+        QVERIFY(players.OpenNFLFile());
+        InquirySelections s;
+        s.Players = InquiryPlayerList(players);
+        s.Mode = 1;
+        s.Players[0].Ticked = true;
+        ReportWriter writer;
+        ReportOutput output(t.session(), writer, nullptr);
+        int dialogs = 0;
+        output.ExportDialog = [&dialogs](const ExportDefaults&, ExportChoice&) {
+            ++dialogs;
+            return true;
+        };
+        int asked = 0;
+        InquiryReportRun run{t.session(), players, nullptr, output, writer, s, {}};
+        run.Callbacks.Canceled = [&asked] { return ++asked > 0; };
+        t.prompter.Expect(QStringLiteral("Report has been canceled."), Answer::Ok,
+                          QStringLiteral("Report Cancel"));
+        const InquiryReportResult result = PrintInquiryReport(run);
+        QVERIFY2(t.prompter.Done(), qPrintable(t.prompter.Failures().join(u'\n')));
+        QVERIFY(result.Inquiry.Canceled);
+        QVERIFY(!result.Opened);
+        QCOMPARE(dialogs, 0);
+        QVERIFY(asked > 0);
     }
 
     void aCorruptMemorizedInquiryChangesNothing() {
