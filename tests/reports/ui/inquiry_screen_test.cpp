@@ -182,6 +182,47 @@ private Q_SLOTS:
         QVERIFY(asked > 0);
     }
 
+    void aMemorizedInquiryKeepsItsOwnExportFiles() {
+        TestSession t;
+        WritePlayers(t);
+        PlayerFile players(t.session());
+        QVERIFY(players.OpenNFLFile());
+        QVERIFY(QDir(t.Folder()).mkpath(QStringLiteral("reports")));
+        // Written elsewhere, with "\\" separators.
+        const QString path = t.PathOf(QStringLiteral("reports/inquirym.007"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Mine\r\nC:\\K\\Inquiry.htm|C:\\K\\Inquiry.vsd|C:\\K\\Inquiry.rtf|4|"
+                   "C:\\K\\Inquiry.pdf\r\n1\r\n0\r\n0\r\n0\r\n2\r\n");
+        file.close();
+        League league(t.session());
+        InquiryScreen screen(Context(t), t.session(), &league, players);
+        auto* combo = Control<QComboBox>(&screen, "cmbInquiry");
+        combo->setCurrentIndex(0);
+        Q_EMIT combo->activated(0);
+        QCOMPARE(screen.Selections().Mode, 1);
+        const QString pdf = t.PathOf(QStringLiteral("mine.pdf"));
+        ExportDefaults offered;
+        screen.ExportDialog = [&](const ExportDefaults& defaults, ExportChoice& choice) {
+            offered = defaults;
+            choice.Target = OutputTarget::Pdf;
+            choice.PdfFile = pdf;
+            return true;
+        };
+        screen.ShowPreview = [](ReportWriter&, ReportOutput&) {};
+        Control<QPushButton>(&screen, "cmdOK")->click();
+        QVERIFY2(t.prompter.Done(), qPrintable(t.prompter.Failures().join(u'\n')));
+        QCOMPARE(offered.PdfFile, QStringLiteral("C:/K/Inquiry.pdf"));
+        QCOMPARE(offered.Target, OutputTarget::Pdf);
+        QVERIFY(QFile::exists(pdf));
+        // The choice made becomes the file's second line; the rest stays.
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(0), QStringLiteral("Mine"));
+        QVERIFY2(lines.value(1).endsWith(QStringLiteral("|4|") + pdf), qPrintable(lines.value(1)));
+        QCOMPARE(lines.mid(2, 5), (QStringList{"1", "0", "0", "0", "2"}));
+    }
+
     void aCorruptMemorizedInquiryChangesNothing() {
         TestSession t;
         WritePlayers(t);
