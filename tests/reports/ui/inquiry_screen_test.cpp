@@ -188,7 +188,7 @@ private Q_SLOTS:
         PlayerFile players(t.session());
         QVERIFY(players.OpenNFLFile());
         QVERIFY(QDir(t.Folder()).mkpath(QStringLiteral("reports")));
-        // Written elsewhere, with "\\" separators.
+        // Written on another machine, with backslash separators.
         const QString path = t.PathOf(QStringLiteral("reports/inquirym.007"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
