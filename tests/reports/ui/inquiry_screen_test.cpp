@@ -171,6 +171,8 @@ private Q_SLOTS:
         };
         int asked = 0;
         InquiryReportRun run{t.session(), players, nullptr, output, writer, s, {}};
+        QStringList statuses;
+        run.Callbacks.Status = [&statuses](const QString& text) { statuses << text; };
         run.Callbacks.Canceled = [&asked] { return ++asked > 0; };
         t.prompter.Expect(QStringLiteral("Report has been canceled."), Answer::Ok,
                           QStringLiteral("Report Cancel"));
@@ -180,6 +182,20 @@ private Q_SLOTS:
         QVERIFY(!result.Opened);
         QCOMPARE(dialogs, 0);
         QVERIFY(asked > 0);
+        QCOMPARE(statuses, QStringList{QString::fromLatin1(InquiryRetrievingStatus)});
+
+        // Left to run, it says how many players it found.
+        statuses.clear();
+        run.Callbacks.Canceled = {};
+        output.ExportDialog = [](const ExportDefaults&, ExportChoice& choice) {
+            choice.Target = OutputTarget::Vsd;
+            return true;
+        };
+        const InquiryReportResult done = PrintInquiryReport(run);
+        QVERIFY(done.Opened);
+        QCOMPARE(statuses, (QStringList{QString::fromLatin1(InquiryRetrievingStatus),
+                                        QStringLiteral("1 players found to process...  (press "
+                                                       "Esc to abort)")}));
     }
 
     void aMemorizedInquiryKeepsItsOwnExportFiles() {
