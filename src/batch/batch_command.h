@@ -111,6 +111,7 @@ void AddWebCommands(CommandRegistry& registry);
 void AddMailCommands(CommandRegistry& registry);
 void AddStreamCommands(CommandRegistry& registry);
 void AddSettingsCommands(CommandRegistry& registry);
+void AddInquiryCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.

@@ -20,6 +20,7 @@ const CommandRegistry& BatchCommands() {
         AddMailCommands(r);
         AddStreamCommands(r);
         AddSettingsCommands(r);
+        AddInquiryCommands(r);
         return r;
     }();
     return registry;

@@ -284,7 +284,8 @@ void MainWindow::BuildMenus() {
         reports.push_back({i, caption, {}, [this, i, caption] { ReportsItem(i, Plain(caption)); }});
     }
     reports.push_back({17, "NFL Stats &Inquiry", {}, [this] {
-                           NotAvailable(QStringLiteral("NFL Stats Inquiry"));
+                           OpenNamedScreen(QStringLiteral("Inquiry"),
+                                           QStringLiteral("NFL Stats Inquiry"));
                        }});
     reports.push_back(
         {19, "Sampl&e Reports", {}, [this] {
@@ -309,7 +310,13 @@ void MainWindow::BuildMenus() {
             {
                 {0, "&Player Maintenance", QKeySequence(QStringLiteral("Ctrl+P")),
                  [this] { NotAvailable(QStringLiteral("Player Maintenance")); }},
-                nflItem(1, "Stats &Inquiry"),
+                {1,
+                 "Stats &Inquiry",
+                 {},
+                 [this] {
+                     OpenNamedScreen(QStringLiteral("Inquiry"),
+                                     QStringLiteral("NFL Stats Inquiry"));
+                 }},
                 {4,
                  "NFL Weekly &Schedule",
                  {},

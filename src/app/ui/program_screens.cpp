@@ -18,6 +18,7 @@
 #include "reports/report_output.h"
 #include "reports/ui/email_screen.h"
 #include "reports/ui/ftp_upload_screen.h"
+#include "reports/ui/inquiry_screen.h"
 #include "reports/ui/nfl_schedule_preview.h"
 #include "reports/ui/report_preview_screen.h"
 #include "reports/ui/reports_screen.h"
@@ -168,6 +169,13 @@ void RegisterReportScreens(ScreenRegistry& screens, Session& session, League& le
                     }
                     return new ReportPreviewScreen(ScreenContextOf(session), session, *writer,
                                                    league.IsOpen() ? &league : nullptr);
+                });
+    screens.Add(QStringLiteral("Inquiry"),
+                [&session, &league, &players](const ScreenRequest&) -> FullScreen* {
+                    if (!players.IsOpen()) {
+                        return nullptr;
+                    }
+                    return new InquiryScreen(ScreenContextOf(session), session, &league, players);
                 });
     screens.Add(QStringLiteral("FTPUpload"), [&session, &league](const ScreenRequest&) {
         return new FtpUploadScreen(session, league);

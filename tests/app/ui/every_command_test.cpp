@@ -24,9 +24,7 @@ namespace {
 // command that no longer does is taken off the list.
 const std::set<QString> kNotBuiltYet = {
     QStringLiteral("Manual Stats Entry"),
-    QStringLiteral("NFL Stats Inquiry"),
     QStringLiteral("Player Maintenance"),
-    QStringLiteral("Stats Inquiry"),
     QStringLiteral("Download Stats"),
     QStringLiteral("Download Master Player Roster"),
     QStringLiteral("User Name / Password For Stats"),
