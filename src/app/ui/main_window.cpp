@@ -306,60 +306,59 @@ void MainWindow::BuildMenus() {
     auto nflItem = [this](int item, const char* caption) {
         return MenuEntry{item, caption, {}, [this, caption] { NotAvailable(Plain(caption)); }};
     };
-    AddMenu(nullptr, QStringLiteral("NFL"), QStringLiteral("&NFL Info."),
-            {
-                {0, "&Player Maintenance", QKeySequence(QStringLiteral("Ctrl+P")),
-                 [this] { NotAvailable(QStringLiteral("Player Maintenance")); }},
-                {1,
-                 "Stats &Inquiry",
-                 {},
-                 [this] {
-                     OpenNamedScreen(QStringLiteral("Inquiry"),
-                                     QStringLiteral("NFL Stats Inquiry"));
-                 }},
-                {4,
-                 "NFL Weekly &Schedule",
-                 {},
-                 [this] {
-                     // The print says itself when the schedule file is missing.
-                     OpenNamedScreen(QStringLiteral("ReportPreview"),
-                                     QStringLiteral("NFL Weekly Schedule"),
-                                     ScreenRequest{2, false});
-                 }},
-                {6,
-                 "NFL &Team Information",
-                 {},
-                 [this] {
-                     OpenNamedScreen(QStringLiteral("TeamInfo"),
-                                     QStringLiteral("NFL Team Information"));
-                 }},
-                {7,
-                 "R&eset NFL Player Stats",
-                 {},
-                 [this] {
-                     OpenNamedScreen(QStringLiteral("ResetStats"),
-                                     QStringLiteral("Reset NFL Player Stats"));
-                 }},
-                {8, "&Load NFL Player File", {}, [this] { LoadPlayers(); }},
-                {9, "Re&fresh NFL Player File", {}, [this] { RefreshPlayers(); }},
-                {10,
-                 "Initiali&ze Player Salaries",
-                 {},
-                 [this] {
-                     OpenNamedScreen(QStringLiteral("InitSalaries"),
-                                     QStringLiteral("Initialize Player Salaries"));
-                 }},
-                {12,
-                 "E&xport NFL Player File",
-                 {},
-                 [this] {
-                     OpenNamedScreen(QStringLiteral("ExportStats"),
-                                     QStringLiteral("Export NFL Player File"));
-                 }},
-                nflItem(14, "&Download Stats"),
-                nflItem(15, "Download &Master Player Roster"),
-                nflItem(16, "&User Name / Password For Stats"),
-            });
+    AddMenu(
+        nullptr, QStringLiteral("NFL"), QStringLiteral("&NFL Info."),
+        {
+            {0, "&Player Maintenance", QKeySequence(QStringLiteral("Ctrl+P")),
+             [this] { NotAvailable(QStringLiteral("Player Maintenance")); }},
+            {1,
+             "Stats &Inquiry",
+             {},
+             [this] {
+                 OpenNamedScreen(QStringLiteral("Inquiry"), QStringLiteral("NFL Stats Inquiry"));
+             }},
+            {4,
+             "NFL Weekly &Schedule",
+             {},
+             [this] {
+                 // The print says itself when the schedule file is missing.
+                 OpenNamedScreen(QStringLiteral("ReportPreview"),
+                                 QStringLiteral("NFL Weekly Schedule"), ScreenRequest{2, false});
+             }},
+            {6,
+             "NFL &Team Information",
+             {},
+             [this] {
+                 OpenNamedScreen(QStringLiteral("TeamInfo"),
+                                 QStringLiteral("NFL Team Information"));
+             }},
+            {7,
+             "R&eset NFL Player Stats",
+             {},
+             [this] {
+                 OpenNamedScreen(QStringLiteral("ResetStats"),
+                                 QStringLiteral("Reset NFL Player Stats"));
+             }},
+            {8, "&Load NFL Player File", {}, [this] { LoadPlayers(); }},
+            {9, "Re&fresh NFL Player File", {}, [this] { RefreshPlayers(); }},
+            {10,
+             "Initiali&ze Player Salaries",
+             {},
+             [this] {
+                 OpenNamedScreen(QStringLiteral("InitSalaries"),
+                                 QStringLiteral("Initialize Player Salaries"));
+             }},
+            {12,
+             "E&xport NFL Player File",
+             {},
+             [this] {
+                 OpenNamedScreen(QStringLiteral("ExportStats"),
+                                 QStringLiteral("Export NFL Player File"));
+             }},
+            nflItem(14, "&Download Stats"),
+            nflItem(15, "Download &Master Player Roster"),
+            nflItem(16, "&User Name / Password For Stats"),
+        });
     // Items 2 and 3 of the NFL Info. menu do not exist; 5, 11 and 13 are separators.
 
     AddMenu(
