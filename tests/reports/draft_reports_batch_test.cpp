@@ -3,9 +3,10 @@
 #include "league/schedule_draft.h"
 #include "nfl/player_file.h"
 #include "platform/report/paginator.h"
-#include "reports/report_batch_fixture.h"
 #include "reports/report_output.h"
 #include "reports/weekly_reports.h"
+#include "support/batch_league_fixture.h"
+#include "support/league_fixture.h"
 #include "support/test_session.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@ namespace {
 // A 4-team league drafting two rounds: round 1 in the order 3, 1, 4, 2,
 // round 2 reversed. Seven players of Dallas, New England and Miami; key 77
 // names nobody.
-class DraftReportsBatchTest : public test::ReportBatchTest {
+class DraftReportsBatchTest : public test::BatchLeagueTest {
 protected:
     static constexpr int kMissingKey = 77;
 
@@ -286,11 +287,7 @@ TEST(DraftWorkSheets, RefusesWhenNeitherKindOfSheetIsChosen) {
 // the next team, and the document is dropped.
 TEST(TeamByTeamReports, CancelStopsBeforeTheNextTeam) {
     test::TestSession t;
-    {
-        QFile file(t.PathOf(QString::fromLatin1(PlayerFileName)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(EncodeNewPlayerHeader());
-    }
+    ASSERT_TRUE(test::WriteEmptyPlayerFile(t.Folder()));
     PlayerFile players{t.session()};
     ASSERT_TRUE(players.OpenNFLFile());
     ASSERT_TRUE(QDir(t.Folder()).mkpath(QStringLiteral("DATA001")));

@@ -1,4 +1,4 @@
-#include "reports/report_batch_fixture.h"
+#include "support/batch_league_fixture.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -10,7 +10,7 @@ namespace {
 // Nine players of Arizona and Dallas over NFL weeks 1 and 2, one of each
 // kind the inquiry tells apart, plus Arizona's team offense, which the
 // player list leaves out.
-class InquiryBatchTest : public test::ReportBatchTest {
+class InquiryBatchTest : public test::BatchLeagueTest {
 protected:
     enum Key { kArm = 2, kMinus, kZero, kPlus, kKick, kTackle, kBack, kCatch, kReturn, kUnit };
 

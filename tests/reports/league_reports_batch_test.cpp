@@ -1,7 +1,7 @@
 #include "league/schedule_draft.h"
 #include "platform/record_codec.h"
-#include "reports/report_batch_fixture.h"
 #include "season/transactions.h"
+#include "support/batch_league_fixture.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
@@ -16,7 +16,7 @@ constexpr int64_t Dollars(int n) {
 // A 4-team league, "Team # n" each, with two regular weeks, double headers
 // allowed and a playoff week 3. Team 1's owner has the old row separators in
 // his fields and a password.
-class LeagueReportsBatchTest : public test::ReportBatchTest {
+class LeagueReportsBatchTest : public test::BatchLeagueTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());

@@ -1,5 +1,5 @@
 #include "nfl/nfl_tables.h"
-#include "reports/report_batch_fixture.h"
+#include "support/batch_league_fixture.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -8,7 +8,7 @@
 namespace kvl {
 namespace {
 
-class NflScheduleBatchTest : public test::ReportBatchTest {
+class NflScheduleBatchTest : public test::BatchLeagueTest {
 protected:
     void WriteSchedule(const QByteArray& bytes) {
         QFile file(folder.filePath(QString::fromLatin1(WeekScheduleFileName)));

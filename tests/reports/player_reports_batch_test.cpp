@@ -1,5 +1,5 @@
 #include "nfl/nfl_tables.h"
-#include "reports/report_batch_fixture.h"
+#include "support/batch_league_fixture.h"
 
 #include <QFileInfo>
 
@@ -14,7 +14,7 @@ namespace {
 // team 1 starts Alpha (DAL), its kicker and its defense and holds a
 // receiver in reserve; team 2 benches a tight end; team 3 starts Bravo.
 // Alpha of New England, Charlie and Runner are on no roster.
-class PlayerReportsBatchTest : public test::ReportBatchTest {
+class PlayerReportsBatchTest : public test::BatchLeagueTest {
 protected:
     enum Key : int {
         AlphaDal = 2,

@@ -2,6 +2,7 @@
 #include "nfl/player_record.h"
 #include "platform/text_codec.h"
 #include "support/batch_process.h"
+#include "support/league_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +26,7 @@ class StreamBatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        QFile file(folder.filePath(PlayerFileName));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(EncodeNewPlayerHeader());
-        file.close();
+        ASSERT_TRUE(test::WriteEmptyPlayerFile(folder.path()));
         for (const char* name : {"Club", "Second"}) {
             const test::BatchRun run = Batch({"new-league", "--name", name, "--teams", "4"});
             ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();

@@ -374,10 +374,7 @@ TEST(StreamWeek, TheQuestionIsAskedAgainUntilAWeekOrCancel) {
 class StreamRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QFile file(t.PathOf(QString::fromLatin1(PlayerFileName)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(EncodeNewPlayerHeader());
-        file.close();
+        ASSERT_TRUE(test::WriteEmptyPlayerFile(t.Folder()));
         ASSERT_TRUE(players.OpenNFLFile());
         for (const char* folder : {"DATA002", "DATA001"}) {
             ASSERT_TRUE(QDir(t.Folder()).mkpath(QString::fromLatin1(folder)));

@@ -1,6 +1,6 @@
 #include "league/schedule_draft.h"
 #include "nfl/nfl_tables.h"
-#include "reports/report_batch_fixture.h"
+#include "support/batch_league_fixture.h"
 
 #include <QFileInfo>
 
@@ -11,7 +11,7 @@ namespace {
 // has its bye, Buffalo has it the week after). Team 1 holds the marks and
 // the money; team 2 an injured-reserve entry; teams 3 and 4 fill the
 // schedule with legal lineups. Team 1 beat team 2 in week 1.
-class RosterReportsBatchTest : public test::ReportBatchTest {
+class RosterReportsBatchTest : public test::BatchLeagueTest {
 protected:
     static constexpr int kWeek = 6;
 

@@ -1,5 +1,5 @@
 #include "league/schedule_draft.h"
-#include "reports/report_batch_fixture.h"
+#include "support/batch_league_fixture.h"
 
 #include <QFile>
 
@@ -12,7 +12,7 @@ namespace {
 // quarterback in week 1: its best lineup had Best (20) instead of Ace (10).
 // Points are the players' misc points; the last-playing NFL team of week 1
 // has statistics, that of week 2 has none.
-class SeasonReportsBatchTest : public test::ReportBatchTest {
+class SeasonReportsBatchTest : public test::BatchLeagueTest {
 protected:
     struct Rostered {
         int Team;

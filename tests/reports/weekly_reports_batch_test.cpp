@@ -1,6 +1,6 @@
 #include "league/schedule_draft.h"
 #include "nfl/nfl_tables.h"
-#include "reports/report_batch_fixture.h"
+#include "support/batch_league_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -12,7 +12,7 @@ namespace {
 // and an injured receiver, all of Dallas, scored by their misc points of
 // week 1. Team 1's starter has the separators of the old row text in his
 // name.
-class WeeklyReportsBatchTest : public test::ReportBatchTest {
+class WeeklyReportsBatchTest : public test::BatchLeagueTest {
 protected:
     static constexpr int kStarterPoints[4] = {10, 7, 4, 4};
     static constexpr int kReservePoints[4] = {1, 2, 3, 5};

@@ -1,50 +1,24 @@
-#include "league/league_options.h"
-#include "league/team_record.h"
-#include "nfl/player_file.h"
-#include "nfl/player_record.h"
-#include "support/batch_process.h"
+#include "support/batch_league_fixture.h"
 
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <functional>
 
 namespace kvl {
 namespace {
 
 // Runs the real kvlbatch on a temporary program folder holding a 4-team
 // league whose teams each roster one running back.
-class StandingsBatchTest : public ::testing::Test {
+class StandingsBatchTest : public test::BatchLeagueTest {
 protected:
-    struct Run {
-        int Exit = -1;
-        QJsonObject Json;
-        QString Err;
-    };
-
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        QByteArray bytes = EncodePlayerHeader(6);
+        QList<PlayerRecord> records;
         for (int key = 2; key <= 5; ++key) {
-            PlayerRecord r;
-            r.RecordKey = RecordKeyText(key);
-            r.PlayerId = Fixed(QStringLiteral("0000%1").arg(key), 5);
-            r.PlayerName = Fixed(QStringLiteral("Back,%1").arg(key), 20);
-            r.NflTeam = Fixed("DAL", 3);
-            r.Position = Fixed("RB", 2);
-            bytes += EncodePlayerRecord(r);
+            records << Player(key, QStringLiteral("Back,%1").arg(key), "DAL", "RB");
         }
-        QFile file(folder.filePath(PlayerFileName));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        ASSERT_EQ(Batch({"new-league", "--name", "Club", "--teams", "4"}).Exit, 0);
+        WritePlayers(records);
+        NewLeague(4);
         // One starting back, no reserves.
         ChangeOptions([](LeagueOptions& o) {
             o.LineupMin.fill(0);
@@ -63,46 +37,6 @@ protected:
             });
         }
     }
-
-    Run Batch(const QStringList& args) {
-        const test::BatchRun r =
-            test::RunKvlbatch(QStringLiteral(KVLBATCH_PATH), folder.path(), home.path(), args);
-        return Run{r.Exit, r.Json.toObject(), r.Err};
-    }
-
-    QByteArray TeamFile() {
-        QFile file(folder.filePath("DATA001/KVLTEAM.DAT"));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
-
-    void ChangeRecord(int n, const std::function<QByteArray(const QByteArray&)>& change) {
-        const QByteArray bytes =
-            TeamFile().mid((n - 1) * TeamFileRecordLength, TeamFileRecordLength);
-        QFile file(folder.filePath("DATA001/KVLTEAM.DAT"));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.seek(qint64(n - 1) * TeamFileRecordLength);
-        file.write(change(bytes));
-    }
-
-    void ChangeTeam(int n, const std::function<void(TeamRecord&)>& change) {
-        ChangeRecord(n, [&](const QByteArray& bytes) {
-            TeamRecord team = DecodeTeamRecord(bytes);
-            change(team);
-            return EncodeTeamRecord(team);
-        });
-    }
-
-    void ChangeOptions(const std::function<void(LeagueOptions&)>& change) {
-        ChangeRecord(OptionsRecordNumber, [&](const QByteArray& bytes) {
-            LeagueOptions o = DecodeLeagueOptions(bytes);
-            change(o);
-            return EncodeLeagueOptions(o);
-        });
-    }
-
-    QTemporaryDir folder;
-    QTemporaryDir home;
 };
 
 TEST_F(StandingsBatchTest, UpdateStopsCleanlyThenUpdatesAndTheStandingsFollow) {

@@ -35,11 +35,8 @@ struct ReportsFixture {
     bool ok = false;
 
     ReportsFixture() {
-        // An existing (empty) player file: no first-run message.
-        QFile file(t.PathOf(QString::fromLatin1(PlayerFileName)));
-        ok = file.open(QIODevice::WriteOnly) && file.write(EncodeNewPlayerHeader()) > 0;
-        file.close();
-        ok = ok && OpenFreshLeague(t, league) && players.OpenNFLFile();
+        ok =
+            WriteEmptyPlayerFile(t.Folder()) && OpenFreshLeague(t, league) && players.OpenNFLFile();
         league.Options.LeagueName = QStringLiteral("Friday Club");
         league.Options.NumberOfTeams = 4;
         league.Options.LineupMin.fill(0);

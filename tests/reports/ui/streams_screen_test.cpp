@@ -41,10 +41,8 @@ struct StreamsFixture {
     bool ok = false;
 
     StreamsFixture() {
-        QFile file(t.PathOf(QString::fromLatin1(PlayerFileName)));
-        ok = file.open(QIODevice::WriteOnly) && file.write(EncodeNewPlayerHeader()) > 0;
-        file.close();
-        ok = ok && OpenFreshLeague(t, league) && players.OpenNFLFile();
+        ok =
+            WriteEmptyPlayerFile(t.Folder()) && OpenFreshLeague(t, league) && players.OpenNFLFile();
         league.Options.LeagueName = QStringLiteral("Friday Club");
         league.Options.NumberOfTeams = 4;
         ok = ok && league.WriteLeagueOptions();

@@ -19,10 +19,10 @@
 
 namespace kvl::test {
 
-// A program folder for reports made through kvlbatch: the player file is
-// written from records, the league made by kvlbatch, its records changed in
-// place, and the reports read back from their PDF and HTML.
-class ReportBatchTest : public ::testing::Test {
+// A program folder that kvlbatch works on: the player file is written from
+// records, the league made by kvlbatch, its records changed in place, and
+// reports read back from their PDF and HTML.
+class BatchLeagueTest : public ::testing::Test {
 protected:
     struct Run {
         int Exit = -1;
