@@ -123,6 +123,13 @@ int Mail(BatchContext& context) {
         }
         files << info.absoluteFilePath();
     }
+    if (zip && QFileInfo::exists(ZipNameFor(files.first()))) {
+        // The files named here are anybody's: an older ZIP beside them is
+        // not ours to delete.
+        return Refused(context,
+                       QStringLiteral("%1 already exists: remove it, or mail without --zip")
+                           .arg(ZipNameFor(files.first())));
+    }
     League league(session);
     if (!OpenLeague(context, league, folder)) {
         return ExitFailed;

@@ -143,7 +143,7 @@ void ApplySelectionFlags(int kind, const SelectionFlags& flags, StreamReportSett
         for (const QString& key : CommaList(*flags.Players)) {
             bool ok = false;
             const int number = key.toInt(&ok);
-            if (!ok || number < 1) {
+            if (!ok || number < FirstPlayerRecord || number > LastPlayerRecord) {
                 throw UsageError(QStringLiteral("--players takes player keys: %1 is none")
                                      .arg(key)
                                      .toStdString());

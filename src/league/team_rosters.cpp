@@ -14,19 +14,6 @@ bool UsesRollover(const LeagueOptions& options) {
     return options.RolloverOption == 1;
 }
 
-// The record a slot's key names, looked up by its numeric value so that a key
-// written as " 17" or "0017" finds the same player.
-std::optional<PlayerRecord> PlayerOfSlot(PlayerFile& players, int keyValue) {
-    if (keyValue < FirstPlayerRecord || keyValue > LastPlayerRecord) {
-        return std::nullopt;
-    }
-    const int entry = players.FindEntry(ColumnRecordKey, RecordKeyText(keyValue));
-    if (entry < 0) {
-        return std::nullopt;
-    }
-    return players.ReadRecordAt(players.PlayerIndex()[std::size_t(entry)].RecordNumber);
-}
-
 QString MissingPlayerWarning(const QString& teamName) {
     return QStringLiteral("Warning! 1 or more players for ") + teamName.trimmed() +
            QStringLiteral(" are no longer present in the NFL Player file! Check this team's "
@@ -66,7 +53,7 @@ std::optional<RosterLines> LoadTeamRosters(League& league, PlayerFile& players, 
             if (keyValue == 0) {
                 continue;
             }
-            const std::optional<PlayerRecord> player = PlayerOfSlot(players, keyValue);
+            const std::optional<PlayerRecord> player = players.ReadPlayerByKey(keyValue);
             if (!player) {
                 missingPlayer = true;
                 continue;

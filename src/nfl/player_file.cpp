@@ -241,6 +241,17 @@ int PlayerFile::FindEntry(int column, const QString& key, int from) const {
     return -1;
 }
 
+std::optional<PlayerRecord> PlayerFile::ReadPlayerByKey(int keyValue) {
+    if (keyValue < FirstPlayerRecord || keyValue > LastPlayerRecord) {
+        return std::nullopt;
+    }
+    const int entry = FindEntry(ColumnRecordKey, RecordKeyText(keyValue));
+    if (entry < 0) {
+        return std::nullopt;
+    }
+    return ReadRecordAt(index_[std::size_t(entry)].RecordNumber);
+}
+
 int PlayerFile::EntryOfRecord(int recordNumber) const {
     const auto it =
         std::lower_bound(index_.begin(), index_.end(), recordNumber,

@@ -101,6 +101,9 @@ public:
     int FindEntry(int column, const QString& key, int from = 0) const;
     // The index position of a record number; -1 when it is not indexed.
     int EntryOfRecord(int recordNumber) const;
+    // The indexed player whose key has this value (" 17" and "0017" are the
+    // same key); empty when no indexed player has it.
+    std::optional<PlayerRecord> ReadPlayerByKey(int keyValue);
 
     // Bulk load: forgets every entry and slot, then writes records at given
     // numbers in ascending order and indexes them, and finally sets the

@@ -3,7 +3,6 @@
 #include "league/league.h"
 #include "league/schedule_draft.h"
 #include "league/team_record.h"
-#include "platform/error_report.h"
 #include "platform/numbers.h"
 #include "program/session.h"
 #include "reports/report_output.h"
@@ -696,8 +695,6 @@ bool PrintTransactions(ReportRun& run) {
     }
     const std::optional<std::vector<TeamRecord>> records = ReadRecords(league);
     if (!records) {
-        ErrMsg(run.Sess.Errors(), QStringLiteral("Reports"), ErrDeviceIo,
-               QStringLiteral("PrintTransactions: the teams could not be read"));
         return false;
     }
     ReportOutput& out = run.Output;
@@ -737,8 +734,6 @@ bool PrintOwner(ReportRun& run) {
     League& league = run.Lg;
     const std::optional<std::vector<TeamRecord>> records = ReadRecords(league);
     if (!records) {
-        ErrMsg(run.Sess.Errors(), QStringLiteral("Reports"), ErrDeviceIo,
-               QStringLiteral("PrintOwner: the teams could not be read"));
         return false;
     }
     ReportOutput& out = run.Output;
@@ -764,8 +759,6 @@ bool PrintSchedule(ReportRun& run) {
     const LeagueOptions& o = league.Options;
     const std::optional<std::vector<TeamRecord>> records = ReadRecords(league);
     if (!records) {
-        ErrMsg(run.Sess.Errors(), QStringLiteral("Reports"), ErrDeviceIo,
-               QStringLiteral("PrintSchedule: the teams could not be read"));
         return false;
     }
     ReportOutput& out = run.Output;

@@ -174,7 +174,7 @@ std::vector<Scored> ScorePlayers(ReportRun& run, const char* procedure, const We
                                  const std::function<bool(const PlayerIndexEntry&)>& keep = {}) {
     PointsCalculator calculator(run.Players, run.Lg.Options, run.Sess.Settings);
     std::vector<Scored> scored;
-    const std::vector<PlayerIndexEntry> index = run.Players.PlayerIndex();
+    const std::vector<PlayerIndexEntry>& index = run.Players.PlayerIndex();
     for (const PlayerIndexEntry& entry : index) {
         const int group = PositionIndex(entry.Position, flex);
         // Team units count only where the league plays them instead of the

@@ -109,21 +109,10 @@ QStringList Header(const char* header) {
     return QString::fromLatin1(header).split(u'|');
 }
 
-std::optional<PlayerRecord> FindPlayer(PlayerFile& players, int key) {
-    if (key < FirstPlayerRecord || key > LastPlayerRecord) {
-        return std::nullopt;
-    }
-    const int entry = players.FindEntry(ColumnRecordKey, RecordKeyText(key));
-    if (entry < 0) {
-        return std::nullopt;
-    }
-    return players.ReadRecordAt(players.PlayerIndex()[std::size_t(entry)].RecordNumber);
-}
-
 const std::optional<PlayerRecord>& PlayerCache::Find(int key) {
     auto it = cache_.find(key);
     if (it == cache_.end()) {
-        it = cache_.emplace(key, FindPlayer(players_, key)).first;
+        it = cache_.emplace(key, players_.ReadPlayerByKey(key)).first;
     }
     return it->second;
 }

@@ -60,10 +60,6 @@ std::optional<std::vector<TeamRecord>> ReadRecords(League& league);
 // No. An unreadable roster table asks nothing.
 bool LineupsAccepted(ReportRun& run, int week, int game, const QString& prefix);
 
-// The player of a record key (as a number); empty when the player file has
-// no such key.
-std::optional<PlayerRecord> FindPlayer(PlayerFile& players, int key);
-
 // The players of one report, each read once however many rosters or picks
 // name him; a key the player file does not hold reads as empty.
 class PlayerCache {

@@ -839,16 +839,6 @@ bool PrintStandings(ReportRun& run) {
     return true;
 }
 
-bool ApplyStreamOptionText(int kind, const QString& text, ReportOptions& options) {
-    StreamReportSettings settings;
-    settings.Options = options;
-    if (!ApplyStreamOptionText(kind, text, settings)) {
-        return false;
-    }
-    options = settings.Options;
-    return true;
-}
-
 bool CatalogueReportAvailable(int kind) {
     return kind >= 0 && kind < CatalogueReports;
 }

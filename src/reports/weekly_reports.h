@@ -72,10 +72,6 @@ bool SaveCommissionerNotes(const QString& leagueFolderPath, int week, const QStr
 bool PrintWeeklyScoring(ReportRun& run);
 bool PrintStandings(ReportRun& run);
 
-// Applies a stream's option text of one kind to the options; false when
-// the text does not fit the kind.
-bool ApplyStreamOptionText(int kind, const QString& text, ReportOptions& options);
-
 struct CatalogueRunResult {
     bool Available = true; // false: the kind has no procedure here
     bool Opened = false;

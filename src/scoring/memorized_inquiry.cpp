@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <set>
 
@@ -157,26 +156,21 @@ QStringList MemorizedInquiryLines(const QString& description, const QString& exp
     return lines;
 }
 
-bool WriteMemorizedInquiry(const QString& path, const QStringList& lines, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) {
-            *error = file.errorString();
-        }
-        return false;
+std::optional<QString> StoredInquiryExportLine(const QString& path) {
+    const std::optional<QStringList> lines = ReadInquiryLines(path);
+    if (!lines || lines->size() < 2) {
+        return std::nullopt;
     }
+    const QString line = lines->at(1).trimmed();
+    return line.count(u'|') == 4 ? std::optional<QString>(line) : std::nullopt;
+}
+
+bool WriteMemorizedInquiry(const QString& path, const QStringList& lines, QString* error) {
     QString text;
     for (const QString& line : lines) {
         text += line + QStringLiteral("\r\n");
     }
-    file.write(EncodeCp1252(text));
-    if (!file.commit()) {
-        if (error) {
-            *error = file.errorString();
-        }
-        return false;
-    }
-    return true;
+    return SaveFileAtomically(path, EncodeCp1252(text), error);
 }
 
 bool ApplyMemorizedInquiry(const QString& path, InquirySelections& s) {

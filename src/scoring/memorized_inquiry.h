@@ -54,6 +54,9 @@ QString MemorizedInquiryPath(const QString& reportsFolder, int number);
 // The export-defaults line of a new inquiry file: the report files in the
 // Reports folder, no export chosen.
 QString InquiryExportLine(const QString& reportsFolder);
+// The export-defaults line (line 2) a memorized inquiry holds; empty when the
+// file cannot be read or its line 2 is no such line.
+std::optional<QString> StoredInquiryExportLine(const QString& path);
 // The lines of an inquiry file for the selections.
 QStringList MemorizedInquiryLines(const QString& description, const QString& exportLine,
                                   const InquirySelections& s);

@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -167,6 +168,17 @@ TEST_F(MailBatchTest, StartTlsLoginSendsTheZipAndTheWrongPasswordGetsTheServersR
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(QByteArray::fromBase64(zip[QStringLiteral("Standings.pdf")].toString().toLatin1()),
               original.readAll());
+
+    // A ZIP already beside the files named is never deleted to make room.
+    const QString zipPath = files.filePath(QStringLiteral("Standings.zip"));
+    const qint64 zipSize = QFileInfo(zipPath).size();
+    const BatchRun again = Mail({QStringLiteral("--subject"), QStringLiteral("Again"),
+                                 QStringLiteral("--attach"), pdf, QStringLiteral("--zip")});
+    EXPECT_EQ(again.Exit, 1);
+    EXPECT_TRUE(again.Err.contains(zipPath + QStringLiteral(" already exists")))
+        << again.Err.toStdString();
+    EXPECT_EQ(QFileInfo(zipPath).size(), zipSize);
+    EXPECT_EQ(server.Count(), 1);
 
     UseServer(server, kUser, QStringLiteral("not-the-password"));
     const BatchRun refused = Mail({QStringLiteral("--subject"), QStringLiteral("Again"),

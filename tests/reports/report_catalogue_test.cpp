@@ -1,6 +1,7 @@
 #include "league/league_options.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_options.h"
+#include "reports/report_streams.h"
 #include "reports/weekly_reports.h"
 
 #include <QDir>
@@ -330,8 +331,11 @@ TEST(StreamOptionText, WeeklyScoringTakesThreeDigits) {
         {6, "", false, 2, 0, true},
     };
     for (const auto& c : cases) {
-        ReportOptions o = ParseReportOptions(QString());
-        EXPECT_EQ(ApplyStreamOptionText(c.Kind, QString::fromLatin1(c.Text), o), c.Ok) << c.Text;
+        StreamReportSettings settings;
+        settings.Options = ParseReportOptions(QString());
+        EXPECT_EQ(ApplyStreamOptionText(c.Kind, QString::fromLatin1(c.Text), settings), c.Ok)
+            << c.Text;
+        const ReportOptions& o = settings.Options;
         EXPECT_EQ(o.WeeklyScoring, c.Choice) << c.Text;
         EXPECT_EQ(o.ReserveOption, c.Reserves) << c.Text;
         EXPECT_EQ(o.KeepWeeklyScoring, c.Keep) << c.Text;

@@ -410,8 +410,6 @@ void DraftScreen::BuildDraftPanel() {
                              QStringLiteral("Fantasy Team")});
     prior_->setRootIsDecorated(false);
     // Newest first until a header is clicked; a second click reverses.
-    prior_->header()->setSectionsClickable(true);
-    prior_->header()->setSortIndicatorShown(true);
     SortOnHeaderClicks(prior_);
 
     auto* counters = new QGridLayout;

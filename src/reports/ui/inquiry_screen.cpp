@@ -402,16 +402,8 @@ void InquiryScreen::ReplaceInquiry() {
     const QString description = inquiries_->currentText();
     // The export choice remembered in the file stays; only the selections
     // are new.
-    QString exportLine = InquiryExportLine(reportsFolder_);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        file.readLine();
-        const QString line = QString::fromLatin1(file.readLine()).trimmed();
-        if (line.count(u'|') == 4) {
-            exportLine = line;
-        }
-        file.close();
-    }
+    const QString exportLine =
+        StoredInquiryExportLine(path).value_or(InquiryExportLine(reportsFolder_));
     QString why;
     if (!WriteMemorizedInquiry(path, MemorizedInquiryLines(description, exportLine, Selections()),
                                &why)) {
