@@ -159,6 +159,7 @@ int LoadPlayers(BatchContext& context) {
         QJsonObject{{QStringLiteral("Loaded"), result.Loaded},
                     {QStringLiteral("Players"), result.Players},
                     {QStringLiteral("Units"), result.Units},
+                    {QStringLiteral("Skipped"), result.Skipped},
                     {QStringLiteral("IncludeDefensivePlayers"), options.IncludeDefensivePlayers},
                     {QStringLiteral("NextRecord"), run.players.NextRecord()}});
     return result.Loaded ? ExitOk : ExitFailed;
@@ -183,6 +184,7 @@ int RefreshPlayers(BatchContext& context) {
                                   {QStringLiteral("Added"), result.Added},
                                   {QStringLiteral("Deleted"), result.Deleted},
                                   {QStringLiteral("Updated"), result.Updated},
+                                  {QStringLiteral("Skipped"), result.Skipped},
                                   {QStringLiteral("NextRecord"), run.players.NextRecord()}});
     return result.Refreshed ? ExitOk : ExitFailed;
 }

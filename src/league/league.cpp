@@ -1,6 +1,7 @@
 #include "league/league.h"
 
 #include "platform/error_report.h"
+#include "platform/file_store.h"
 #include "platform/text_codec.h"
 
 #include <QDir>
@@ -100,7 +101,13 @@ bool LoadReportDefaults(const QString& leagueFolderPath, QStringList& lines, Err
         ErrMsg(errors, Module(), ErrFileNotFound, file.errorString());
         return false;
     }
-    const QString text = DecodeCp1252(file.readAll());
+    QString tooLarge;
+    const std::optional<QByteArray> bytes = ReadWholeFile(file, TextTableFileLimit, &tooLarge);
+    if (!bytes) {
+        ErrMsg(errors, Module(), ErrOverflow, tooLarge);
+        return false;
+    }
+    const QString text = DecodeCp1252(*bytes);
     file.close();
     QStringList read = text.split(u'\n');
     if (text.endsWith(u'\n')) {

@@ -53,7 +53,23 @@ struct MasterLine {
     QString Number;   // columns 27-31
     QString Team;     // 3 characters, upper-cased
     QString Position; // 2 characters as in the file
-    int NumberValue() const { return ValInt(Number); }
+    // The stats number: 0 when the columns are blank or zero, -1 when they
+    // hold anything but one to five digits (a sign, a decimal point, an
+    // exponent), which would otherwise read as some other number.
+    int NumberValue() const {
+        const QString digits = Number.trimmed();
+        if (digits.isEmpty()) {
+            return 0;
+        }
+        int value = 0;
+        for (QChar c : digits) {
+            if (c < u'0' || c > u'9') {
+                return -1;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        return value;
+    }
 };
 
 MasterLine ParseMasterLine(const QString& raw) {
@@ -88,21 +104,38 @@ bool IsLoadLine(const QString& line) {
 // over as the load does, so that a comment can never add or keep a player.
 bool IsRefreshLine(const QString& line) {
     return !line.startsWith(u'<') && !line.startsWith(u';') &&
-           !line.startsWith(QStringLiteral("Updated:")) && ParseMasterLine(line).NumberValue() > 0;
+           !line.startsWith(QStringLiteral("Updated:")) && ParseMasterLine(line).NumberValue() != 0;
 }
 
-// The refresh's lines of a file: those before a "</pre>" line.
-QStringList RefreshLines(const QStringList& lines) {
+// The refresh's lines of a file: those before a "</pre>" line. A line whose
+// stats number is malformed is counted in `skipped` and left out.
+QStringList RefreshLines(const QStringList& lines, int& skipped) {
     QStringList kept;
     for (const QString& line : lines) {
         if (line.startsWith(QStringLiteral("</pre>"))) {
             break;
         }
-        if (IsRefreshLine(line)) {
-            kept << line;
+        if (!IsRefreshLine(line)) {
+            continue;
         }
+        if (ParseMasterLine(line).NumberValue() < 0) {
+            ++skipped;
+            continue;
+        }
+        kept << line;
     }
     return kept;
+}
+
+// Says how many master file lines were left out for a malformed stats number.
+void ShowSkippedLines(Prompter& prompts, int skipped, const QString& title) {
+    if (skipped > 0) {
+        prompts.Show(QString::number(skipped) +
+                         (skipped == 1 ? QStringLiteral(" line of the master file was")
+                                       : QStringLiteral(" lines of the master file were")) +
+                         QStringLiteral(" skipped: the player number must be 1 to 99999."),
+                     title, MessageIcon::Warning);
+    }
 }
 
 QString FiveDigits(int value) {
@@ -278,6 +311,11 @@ LoadResult PreloadNFLFile(Session& session, PlayerFile& players, MasterRosterOpt
 
     for (const QString& raw : lines) {
         const MasterLine line = ParseMasterLine(raw);
+        if (line.NumberValue() < 0) {
+            ++result.Skipped;
+            progress.Report(++done, total);
+            continue;
+        }
         QString position;
         const PositionOutcome outcome = AskPosition(
             session, line, QStringLiteral("load"), QStringLiteral("Load process has been aborted."),
@@ -351,6 +389,7 @@ LoadResult PreloadNFLFile(Session& session, PlayerFile& players, MasterRosterOpt
         return result;
     }
     progress.Report(total, total);
+    ShowSkippedLines(prompts, result.Skipped, session.MessageTitle);
     if (!stopped) {
         prompts.Show(QStringLiteral("NFL player data file has been loaded."), session.MessageTitle,
                      MessageIcon::Warning);
@@ -390,10 +429,10 @@ RefreshResult RefreshPlayerFile(Session& session, PlayerFile& players,
         QString Status;
     };
     std::vector<Source> sources;
-    sources.push_back(
-        {RefreshLines(ReadLines(playersPath)), QStringLiteral("Updating offensive players....")});
+    sources.push_back({RefreshLines(ReadLines(playersPath), result.Skipped),
+                       QStringLiteral("Updating offensive players....")});
     if (!defensePath.isEmpty()) {
-        sources.push_back({RefreshLines(ReadLines(defensePath)),
+        sources.push_back({RefreshLines(ReadLines(defensePath), result.Skipped),
                            QStringLiteral("Updating defensive players....")});
     }
     for (const Source& source : sources) {
@@ -532,6 +571,7 @@ RefreshResult RefreshPlayerFile(Session& session, PlayerFile& players,
         }
     }
 
+    ShowSkippedLines(prompts, result.Skipped, kRefreshTitle);
     prompts.Show(QStringLiteral("NFL player data file has been refreshed. Players added =") +
                      Str(static_cast<int64_t>(result.Added)) + QStringLiteral("  deleted =") +
                      Str(static_cast<int64_t>(result.Deleted)) + QStringLiteral("  updated =") +

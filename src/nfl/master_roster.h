@@ -46,6 +46,7 @@ struct LoadResult {
     bool Loaded = false; // ran to its end
     int Players = 0;     // player records written
     int Units = 0;       // team unit records written
+    int Skipped = 0;     // lines left out for a malformed player number
 };
 // Rebuilds the player file from PLAYERS.NFL (and DEFENSE.NFL when defensive
 // players are kept) with all statistics at zero and the seven units of every
@@ -58,6 +59,7 @@ struct RefreshResult {
     int Added = 0;
     int Deleted = 0;
     int Updated = 0;
+    int Skipped = 0; // lines left out for a malformed player number
 };
 // Brings the player file up to date with the master files, keeping
 // statistics, salaries and injured-reserve marks.

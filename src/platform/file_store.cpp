@@ -32,6 +32,33 @@ bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&
     return true;
 }
 
+std::optional<QByteArray> ReadWholeFile(QFile& file, qint64 limit, QString* error) {
+    const auto refuse = [&]() -> std::optional<QByteArray> {
+        if (error != nullptr) {
+            *error = QStringLiteral("%1 is larger than %2 MB, more than any file of its kind holds")
+                         .arg(QDir::toNativeSeparators(file.fileName()))
+                         .arg(limit / (1024 * 1024));
+        }
+        return std::nullopt;
+    };
+    if (!file.isSequential()) {
+        return file.size() > limit ? refuse() : std::optional<QByteArray>(file.readAll());
+    }
+    // A device without a size (a pipe) is read in pieces up to the limit.
+    QByteArray bytes;
+    while (true) {
+        const QByteArray piece = file.read(64 * 1024);
+        if (piece.isEmpty()) { // the end, or an error
+            break;
+        }
+        bytes += piece;
+        if (bytes.size() > limit) {
+            return refuse();
+        }
+    }
+    return bytes;
+}
+
 bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
     return SaveFileAtomically(
         path, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, error);

@@ -19,6 +19,17 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* e
 bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write,
                         QString* error = nullptr);
 
+// Reads all of a file opened for reading, refusing one longer than `limit`
+// bytes: outside files are read whole, and a limit far above any real file
+// of the kind keeps a huge or endless one from exhausting memory. On refusal
+// the error text names the file and the limit.
+std::optional<QByteArray> ReadWholeFile(QFile& file, qint64 limit, QString* error = nullptr);
+
+// Limits for the files the program reads whole.
+inline constexpr qint64 SettingsFileLimit = 1024 * 1024;
+inline constexpr qint64 TextTableFileLimit = 4 * 1024 * 1024; // schedules, report defaults
+inline constexpr qint64 DataTextFileLimit = 64 * 1024 * 1024; // statistics, transactions
+
 // A file of fixed-length records, numbered from 1, read and written in place.
 // Every write is flushed at once.
 class RecordFile {

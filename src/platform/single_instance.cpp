@@ -7,6 +7,11 @@
 
 namespace kvl {
 
+namespace {
+// Requests and replies are one short line each.
+constexpr qint64 kMaxRequestBytes = 4096;
+} // namespace
+
 SingleInstance::SingleInstance(QString name, QObject* parent)
     : QObject(parent), name_(std::move(name)), server_(new QLocalServer(this)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -58,7 +63,7 @@ std::optional<QString> SingleInstance::Request(const QString& name, const QStrin
     QByteArray line;
     while (!line.endsWith('\n') && socket.waitForReadyRead(timeoutMs)) {
         line += socket.readAll();
-        if (line.size() > 4096) {
+        if (line.size() > kMaxRequestBytes) {
             break; // a reply is one short line
         }
     }
@@ -80,6 +85,11 @@ void SingleInstance::Accept() {
                 if (message == QStringLiteral("raise") || message == QStringLiteral("close")) {
                     Q_EMIT MessageReceived(message);
                 }
+            }
+            // A request is one short line; a peer that sends more without a
+            // line end is cut off rather than buffered without end.
+            if (socket->bytesAvailable() > kMaxRequestBytes) {
+                socket->abort();
             }
         });
     }

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+#include <limits>
 #include <map>
+#include <type_traits>
 
 namespace kvl {
 namespace {
@@ -49,9 +52,28 @@ public:
         }
     }
 
+    // A number beyond what the setting can hold (line 26 = "1e10") keeps the
+    // value as it was; such lines are reported together by ReportBadNumbers.
     template <typename T>
     void Number(int line, T& value) const {
-        value = static_cast<T>(Val(Text(line)));
+        static_assert(std::is_signed_v<T>);
+        const double read = Val(Text(line));
+        if (!std::isfinite(read) || read < static_cast<double>(std::numeric_limits<T>::min()) ||
+            read >= -static_cast<double>(std::numeric_limits<T>::min())) {
+            badNumbers_ << QString::number(line);
+            return;
+        }
+        value = static_cast<T>(read);
+    }
+
+    void ReportBadNumbers(std::source_location where = std::source_location::current()) const {
+        if (!badNumbers_.isEmpty()) {
+            ErrMsg(session_.Errors(), kModule, ErrOverflow,
+                   QStringLiteral("Setting lines %1 hold numbers out of range; their defaults are "
+                                  "kept.")
+                       .arg(badNumbers_.join(QStringLiteral(", "))),
+                   {}, where);
+        }
     }
 
 private:
@@ -62,6 +84,7 @@ private:
     }
     Session& session_;
     ProgramSettings& settings_;
+    mutable QStringList badNumbers_;
 };
 
 QString BoolText(bool value) {
@@ -197,13 +220,20 @@ void ReadIni(Session& session, const SystemColours& colours) {
     QFile file(SettingsPath(session));
     s.SettingsLines = {};
     if (file.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        for (int i = 0; i < ProgramSettings::LineCount && i < lines.size(); ++i) {
-            QByteArray line = lines[i];
-            if (line.endsWith('\r')) {
-                line.chop(1);
+        QString tooLarge;
+        if (const std::optional<QByteArray> bytes =
+                ReadWholeFile(file, SettingsFileLimit, &tooLarge)) {
+            const QList<QByteArray> lines = bytes->split('\n');
+            for (int i = 0; i < ProgramSettings::LineCount && i < lines.size(); ++i) {
+                QByteArray line = lines[i];
+                if (line.endsWith('\r')) {
+                    line.chop(1);
+                }
+                s.SettingsLines[std::size_t(i)] = DecodeCp1252(line);
             }
-            s.SettingsLines[std::size_t(i)] = DecodeCp1252(line);
+        } else {
+            // Read as an empty file: every setting keeps its default.
+            ErrMsg(session.Errors(), kModule, ErrOverflow, tooLarge);
         }
     } else if (QFileInfo::exists(file.fileName())) {
         ErrMsg(session.Errors(), kModule, ErrPathFileAccess, file.errorString());
@@ -295,6 +325,7 @@ void ReadIni(Session& session, const SystemColours& colours) {
     r.Boolean(77, s.AutoImport, WhenEmpty::False);
     r.Boolean(78, s.DeveloperMode, WhenEmpty::False);
     s.MailUser = r.Text(79).trimmed();
+    r.ReportBadNumbers();
     s.WasRead = true;
 }
 

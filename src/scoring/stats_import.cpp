@@ -61,7 +61,11 @@ std::optional<QStringList> ReadLines(const QString& path) {
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    QStringList lines = DecodeCp1252(file.readAll()).split(u'\n');
+    const std::optional<QByteArray> bytes = ReadWholeFile(file, DataTextFileLimit);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    QStringList lines = DecodeCp1252(*bytes).split(u'\n');
     for (QString& line : lines) {
         if (line.endsWith(u'\r')) {
             line.chop(1);
@@ -453,6 +457,15 @@ StatsImportResult Importer::Run() {
 }
 
 bool Importer::Prepare() {
+    for (const QString& path : {files_.Co, files_.Ct, files_.Cd, files_.Cs}) {
+        if (!path.isEmpty() && QFileInfo(path).size() > DataTextFileLimit) {
+            prompts_.Show(QDir::toNativeSeparators(path) +
+                              QStringLiteral(" is larger than any statistics file can be. No "
+                                             "statistics were imported."),
+                          session_.MessageTitle, MessageIcon::Warning);
+            return false;
+        }
+    }
     if (league_ && league_->IsOpen()) {
         const int week = std::clamp<int>(league_->Options.CurrentWeek, 1, LeagueWeeks);
         const std::optional<RosterLines> rosters =

@@ -119,8 +119,14 @@ bool LoadDefaultSchedule(Session& session, const LeagueOptions& options, LeagueS
                                         "entered."),
                      Title(), MessageIcon::Information);
     }
+    QString tooLarge;
+    const std::optional<QByteArray> bytes = ReadWholeFile(file, TextTableFileLimit, &tooLarge);
+    if (!bytes) {
+        prompts.Show(tooLarge + u'.', Title(), MessageIcon::Warning);
+        return false;
+    }
     QStringList lines;
-    for (QByteArray line : file.readAll().split('\n')) {
+    for (QByteArray line : bytes->split('\n')) {
         if (line.endsWith('\r')) {
             line.chop(1);
         }

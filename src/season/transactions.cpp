@@ -137,7 +137,7 @@ QByteArray EncodeTransactionLine(const CTransaction& transaction) {
     return EncodeCp1252(line) + QByteArrayLiteral("\r\n");
 }
 
-std::optional<CTransaction> DecodeTransactionLine(QByteArrayView line, int teams) {
+std::optional<CTransaction> DecodeTransactionLine(QByteArrayView line, int teams, bool* clamped) {
     const QString text = DecodeCp1252(line);
     const int team = ValInt(text.mid(0, 2));
     if (team < 1 || team > teams) {
@@ -148,7 +148,11 @@ std::optional<CTransaction> DecodeTransactionLine(QByteArrayView line, int teams
     t.Week = int16_t(std::clamp(ValInt(text.mid(2, 2)), -99, 99));
     t.Paid = text.mid(8, 1) == u"Y";
     bool whole = false;
-    t.Amount = LeadingAmount(text.mid(9, 8), false, whole).value_or(0);
+    const int64_t amount = LeadingAmount(text.mid(9, 8), false, whole).value_or(0);
+    t.Amount = std::clamp(amount, MinTransactionAmount, MaxTransactionAmount);
+    if (clamped != nullptr) {
+        *clamped = t.Amount != amount;
+    }
     t.Description = text.mid(19);
     t.Description.replace(u'|', u'\n');
     return t;
@@ -165,11 +169,13 @@ QByteArray EncodeTransactionFile(const TransactionLists& lists, int teams) {
     return bytes;
 }
 
-TransactionLists DecodeTransactionFile(QByteArrayView bytes, int teams) {
+TransactionLists DecodeTransactionFile(QByteArrayView bytes, int teams, QList<int>* clampedLines) {
     TransactionLists lists;
     teams = std::clamp(teams, 0, MaxTeams);
     qsizetype start = 0;
+    int lineNumber = 0;
     while (start < bytes.size()) {
+        ++lineNumber;
         qsizetype end = bytes.indexOf('\n', start);
         if (end < 0) {
             end = bytes.size();
@@ -178,8 +184,12 @@ TransactionLists DecodeTransactionFile(QByteArrayView bytes, int teams) {
         if (line.endsWith('\r')) {
             line.chop(1);
         }
-        if (std::optional<CTransaction> t = DecodeTransactionLine(line, teams)) {
+        bool clamped = false;
+        if (std::optional<CTransaction> t = DecodeTransactionLine(line, teams, &clamped)) {
             lists[std::size_t(t->Team - 1)].append(*t);
+            if (clamped && clampedLines != nullptr) {
+                clampedLines->append(lineNumber);
+            }
         }
         start = end + 1;
     }
@@ -203,7 +213,12 @@ std::optional<QByteArray> ReadTransBytes(League& league, const QString& module) 
                QStringLiteral("%1: %2").arg(path, file.errorString()));
         return std::nullopt;
     }
-    return file.readAll();
+    QString tooLarge;
+    std::optional<QByteArray> bytes = ReadWholeFile(file, DataTextFileLimit, &tooLarge);
+    if (!bytes) {
+        ErrMsg(league.Sess().Errors(), module, ErrOverflow, tooLarge);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -213,7 +228,24 @@ std::optional<TransactionLists> ReadTransFile(League& league, const QString& mod
     if (!bytes) {
         return std::nullopt;
     }
-    return DecodeTransactionFile(*bytes, TeamCount(league.Options));
+    QList<int> clamped;
+    TransactionLists lists = DecodeTransactionFile(*bytes, TeamCount(league.Options), &clamped);
+    if (!clamped.isEmpty()) {
+        QStringList numbers;
+        for (int n : clamped) {
+            numbers << QString::number(n);
+        }
+        // Read as is, such an amount would make every later save of the
+        // book refuse until it was found and edited.
+        league.Sess().Prompts().Show(
+            QStringLiteral("The transaction file %1 holds an amount beyond -9,999.99 to "
+                           "99,999.99 on %2 %3; it is read as the nearest limit.")
+                .arg(QString::fromLatin1(TransFileName),
+                     numbers.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"),
+                     numbers.join(QStringLiteral(", "))),
+            league.Sess().MessageTitle, MessageIcon::Warning);
+    }
+    return lists;
 }
 
 int TransactionWeek(const LeagueOptions& options) {

@@ -65,14 +65,19 @@ QString NormalizeLineBreaks(const QString& text);
 
 // One file line, ending in CR LF.
 QByteArray EncodeTransactionLine(const CTransaction& transaction);
-// A line without its line end; empty when its team is not 1..teams.
-std::optional<CTransaction> DecodeTransactionLine(QByteArrayView line, int teams);
+// A line without its line end; empty when its team is not 1..teams. An
+// amount beyond what the file's columns hold is clamped to the nearest limit
+// and `clamped` says so.
+std::optional<CTransaction> DecodeTransactionLine(QByteArrayView line, int teams,
+                                                  bool* clamped = nullptr);
 
 // Team t's transactions at index t - 1, in file order.
 using TransactionLists = std::array<QList<CTransaction>, MaxTeams>;
 
 QByteArray EncodeTransactionFile(const TransactionLists& lists, int teams);
-TransactionLists DecodeTransactionFile(QByteArrayView bytes, int teams);
+// `clampedLines` receives the 1-based line numbers whose amount was clamped.
+TransactionLists DecodeTransactionFile(QByteArrayView bytes, int teams,
+                                       QList<int>* clampedLines = nullptr);
 
 QString TransFilePath(const League& league);
 // The league's transactions; a missing file means none. Empty when the file

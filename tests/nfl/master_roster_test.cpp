@@ -327,6 +327,46 @@ TEST_F(MasterRosterTest, RefreshWarnsAboutBadLinesAndCanBeCancelled) {
     EXPECT_EQ(ts.session().MessageTitle, "Korvella");
 }
 
+// A player number is one to five digits. A sign, decimal point or exponent
+// once read as another number (1e5 as 100000, past every table of numbers,
+// or clamped to 99999 and shared by several players), so such lines are left
+// out, counted, and said once.
+TEST_F(MasterRosterTest, MalformedPlayerNumbersAreSkippedAndCounted) {
+    const auto withNumber = [](const QString& name, const QString& number) {
+        return PadRight(name, 26) + number.rightJustified(5) + QStringLiteral(" DAL      WR  1999");
+    };
+    const QStringList bad = {withNumber("Exp,Ed", "1e5"), withNumber("Half,Hal", "999.5"),
+                             withNumber("Wild,Will", "9e9"), withNumber("Minus,Max", "-5")};
+    WriteText(Path("PLAYERS.NFL"), QStringList{Line("Good,Gil", 99999, "DAL", "WR")} + bad);
+    ts.prompter.Expect(kInitialQuestion, Answer::No, QString("Initial Load"));
+    ts.prompter.Expect("4 lines of the master file were skipped: the player number must be 1 to "
+                       "99999.");
+    ts.prompter.Expect("NFL player data file has been loaded.");
+    const LoadResult loaded = PreloadNFLFile(ts.session(), players, options, progress);
+    EXPECT_EQ(loaded.Players, 1);
+    EXPECT_EQ(loaded.Skipped, 4);
+
+    WriteText(Path("PLAYERS.NFL"),
+              QStringList{Line("Good,Gil", 99999, "NYG", "WR"), Line("New,Ned", 7, "DAL", "QB")} +
+                  bad);
+    ts.prompter.Expect("4 lines of the master file were skipped: the player number must be 1 to "
+                       "99999.");
+    ts.prompter.Expect("NFL player data file has been refreshed. Players added = 1  deleted = 0  "
+                       "updated = 1");
+    const RefreshResult refreshed = Refresh();
+    ExpectScriptDone();
+    EXPECT_TRUE(refreshed.Refreshed);
+    EXPECT_EQ(refreshed.Skipped, 4);
+    QStringList ids;
+    for (const PlayerIndexEntry& e : players.PlayerIndex()) {
+        if (!e.PlayerId.isEmpty() && e.PlayerId.at(0).isDigit()) {
+            ids << e.PlayerId;
+        }
+    }
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{"00007", "99999"}));
+}
+
 TEST_F(MasterRosterTest, RefreshWithAnErrorPageChangesNothing) {
     Load({Line("Keep,Me", 10, "DAL", "WR")});
     const QByteArray before = ReadAll(FileBytesPath());

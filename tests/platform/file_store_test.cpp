@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +76,37 @@ TEST(SaveFileAtomically, AFullDiskLeavesTheOldFileIntact) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success on a full disk";
     EXPECT_EQ(ReadAll(path), QByteArray("the old backup"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(ReadWholeFile, RefusesAFileOrPipePastItsLimit) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("KVLSCHED.DAT"));
+    WriteFile(path, QByteArray(1000, 'x'));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadWholeFile(file, 1000), QByteArray(1000, 'x'));
+    file.seek(0);
+    QString why;
+    EXPECT_EQ(ReadWholeFile(file, 999, &why), std::nullopt);
+    EXPECT_TRUE(why.contains(QStringLiteral("KVLSCHED.DAT"))) << why.toStdString();
+
+    // A pipe has no size: it is read until the limit is passed.
+    const QString fifo = dir.filePath(QStringLiteral("endless"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        const QByteArray chunk(4096, 'y');
+        while (::write(fd, chunk.constData(), std::size_t(chunk.size())) > 0) {
+        }
+        _exit(0);
+    }
+    QFile pipe(fifo);
+    ASSERT_TRUE(pipe.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadWholeFile(pipe, 256 * 1024), std::nullopt);
+    pipe.close();
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
 }
 
 TEST(RecordFile, ReadsAndWritesRecordsInPlace) {

@@ -361,6 +361,12 @@ TEST(ReportDocumentFile, DamagedOrForeignFilesAreRefusedWithAReason) {
     // A page count no file of this size could hold.
     // Title "T" (4 + 1 bytes), empty creation time (4), colour (4), then the count.
     QByteArray manyPages = payload.left(13) + QByteArray("\xff\xff\xff\xff", 4);
+    // Empty pages cost the file five bytes each; past the page bound a
+    // small file must not become a huge document.
+    ReportPages blank;
+    blank.Pages.resize(50000);
+    ASSERT_TRUE(DecodeReportDocument(EncodeReportDocument(blank)));
+    blank.Pages.resize(50001);
 
     const QList<std::pair<const char*, QByteArray>> cases = {
         {"empty", QByteArray()},
@@ -370,6 +376,7 @@ TEST(ReportDocumentFile, DamagedOrForeignFilesAreRefusedWithAReason) {
         {"other version", version},
         {"string longer than file", Sealed(good, longString)},
         {"impossible page count", Sealed(good, manyPages)},
+        {"too many empty pages", EncodeReportDocument(blank)},
         {"trailing bytes", Sealed(good, payload + "x")},
     };
     for (const auto& [name, bytes] : cases) {

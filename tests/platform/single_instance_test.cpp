@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLocalSocket>
 #include <QUuid>
 
 #include <thread>
@@ -52,6 +53,30 @@ TEST(SingleInstance, TheRunningCopyTellsItsFolderWhenRaised) {
     EXPECT_EQ(reply, std::optional<QString>(QStringLiteral("/home/commissioner/Korvella")));
     EXPECT_EQ(SingleInstance::Request(name + QStringLiteral("-none"), QStringLiteral("raise"), 200),
               std::nullopt);
+}
+
+TEST(SingleInstance, APeerThatNeverEndsItsLineIsCutOff) {
+    const QString name = QStringLiteral("kvl-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    SingleInstance first(name);
+    ASSERT_TRUE(first.Listen());
+    QStringList received;
+    QObject::connect(&first, &SingleInstance::MessageReceived,
+                     [&received](const QString& m) { received << m; });
+    QLocalSocket flood;
+    flood.connectToServer(name);
+    ASSERT_TRUE(flood.waitForConnected(2000));
+    const QByteArray chunk(64 * 1024, 'x');
+    // The first copy drops the connection instead of buffering every byte.
+    for (int i = 0; i < 64 && flood.state() == QLocalSocket::ConnectedState; ++i) {
+        flood.write(chunk);
+        flood.flush();
+        WaitFor([&] { return flood.bytesToWrite() == 0; }, 200);
+    }
+    EXPECT_TRUE(WaitFor([&] { return flood.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_TRUE(received.isEmpty());
+    // Others still reach it.
+    EXPECT_TRUE(SingleInstance::Send(name, QStringLiteral("raise")));
+    ASSERT_TRUE(WaitFor([&] { return !received.isEmpty(); }));
 }
 
 TEST(SingleInstance, NobodyAnswersWhenNoCopyRuns) {

@@ -143,6 +143,25 @@ TEST_F(ProgramSettingsTest, AnUnreadableBooleanIsReportedAndKeepsItsValue) {
     EXPECT_EQ(t.errors.reports[0].Procedure, QStringLiteral("ReadIni"));
 }
 
+TEST_F(ProgramSettingsTest, ANumberBeyondItsSettingKeepsTheValueAndIsReportedOnce) {
+    WriteIniLines({{26, QStringLiteral("2")}, {28, QStringLiteral("40")}});
+    ReadIni(t.session());
+    ASSERT_EQ(S().EnterKeyMode, 2);
+    ASSERT_EQ(S().MainWindowLeft, 40);
+    WriteIniLines({{26, QStringLiteral("1e10")},
+                   {28, QStringLiteral("-3000000000")},
+                   {29, QStringLiteral("77")},
+                   {42, QStringLiteral("1e300")}});
+    ReadIni(t.session());
+    EXPECT_EQ(S().EnterKeyMode, 2);
+    EXPECT_EQ(S().MainWindowLeft, 40);
+    EXPECT_EQ(S().MainWindowTop, 77);
+    ASSERT_EQ(t.errors.reports.size(), 1);
+    EXPECT_EQ(t.errors.reports[0].Procedure, QStringLiteral("ReadIni"));
+    EXPECT_TRUE(t.errors.reports[0].Description.contains(QStringLiteral("26, 28, 42")))
+        << t.errors.reports[0].Description.toStdString();
+}
+
 TEST_F(ProgramSettingsTest, RecentLeaguesDropDuplicatesGoneFoldersAndForeignNames) {
     QDir(t.Folder()).mkdir(QStringLiteral("DATA001"));
     QDir(t.Folder()).mkdir(QStringLiteral("DATA002"));

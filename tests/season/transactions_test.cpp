@@ -227,6 +227,27 @@ TEST_F(TransactionLeagueTest, AnAmountTooWideForTheFileWritesNothing) {
         << ts.prompter.Failures().join('\n').toStdString();
 }
 
+// The amount's eight columns can hold 99999999, which no save would accept
+// again: such an amount is read as the nearest limit and the line is named,
+// so the book can still be saved.
+TEST_F(TransactionLeagueTest, AnAmountBeyondTheLimitsIsClampedOnReadingAndNamed) {
+    WriteFile(" 1 1    N    1.00  fine\r\n"
+              " 1 2    N99999999  huge\r\n"
+              " 2 2    N-9999999  owed\r\n");
+    ts.prompter.Expect("The transaction file KVLTRANS.DAT holds an amount beyond -9,999.99 to "
+                       "99,999.99 on lines 2, 3; it is read as the nearest limit.");
+    std::optional<TransactionBook> book = LoadTransactionBook(league);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->ListOf(1)[1].Amount, MaxTransactionAmount);
+    EXPECT_EQ(book->ListOf(2)[0].Amount, MinTransactionAmount);
+    EXPECT_TRUE(UpdateTransFile(league, *book));
+    EXPECT_EQ(FileBytes(), QByteArray(" 1 1    N    1.00  fine\r\n"
+                                      " 1 2    N99999.99  huge\r\n"
+                                      " 2 2    N-9999.99  owed\r\n"));
+    EXPECT_TRUE(ts.prompter.Failures().isEmpty())
+        << ts.prompter.Failures().join('\n').toStdString();
+}
+
 TEST_F(TransactionLeagueTest, PickUpsAndDropsMakeOneAutomaticTransaction) {
     RosterChanges changes;
     changes.NoteAdded("Smith,John");

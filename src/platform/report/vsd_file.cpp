@@ -20,6 +20,9 @@ constexpr qint64 kMaxFile = 256LL * 1024 * 1024;
 // The smallest item: kind, four doubles, two empty strings, size, flags,
 // colour, alignment.
 constexpr qsizetype kMinItem = 1 + 4 * 8 + 4 + 4 + 8 + 1 + 4 + 1;
+// Far more pages than any report makes. An empty page is only a few bytes in
+// the file, so without a bound a small damaged file could ask for millions.
+constexpr quint32 kMaxPages = 50000;
 constexpr quint16 kFirstVersion = 1;
 // Page flags, from version 2 on.
 constexpr quint8 kPageLandscape = 1;
@@ -181,6 +184,9 @@ std::optional<ReportPages> DecodeReportDocument(QByteArrayView bytes, QString* e
     pages.BackColor = in.U32() & 0xFFFFFF;
     const bool pageFlags = version >= 2;
     const quint32 pageCount = in.Count(pageFlags ? 5 : 4);
+    if (pageCount > kMaxPages) {
+        in.Fail();
+    }
     for (quint32 p = 0; p < pageCount && in.Ok(); ++p) {
         ReportPage page;
         if (pageFlags) {
