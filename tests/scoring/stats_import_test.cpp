@@ -393,6 +393,26 @@ TEST_F(StatsImportTest, DefensivePlayersAndReturnYards) {
     EXPECT_EQ(result.Added, 1);
 }
 
+// Each file is read whole; one far larger than any week's statistics (here
+// a sparse file of 65 MB) is refused before anything is written.
+TEST_F(StatsImportTest, AFileLargerThanAnyWeeksStatisticsChangesNothing) {
+    WritePlayers({Player("00012", "Quor,Tylon", "GB", "RB")});
+    WriteFile("22WK05CO.TXT", {";2022", Offense("Quor,Tylon", "12", "GB", "RB").Num(82, 84, 9)});
+    QFile huge(ts.PathOf("stats/22WK05CT.TXT"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(65LL * 1024 * 1024));
+    huge.close();
+    const QByteArray before = ReadAll(players.Path());
+    ts.prompter.Expect(QDir::toNativeSeparators(ts.PathOf("stats/22WK05CT.TXT")) +
+                           " is larger than any statistics file can be. No statistics were "
+                           "imported.",
+                       Answer::Ok, QString("Import NFL Stats"));
+    EXPECT_FALSE(Import().Completed);
+    EXPECT_EQ(ReadAll(players.Path()), before);
+    EXPECT_FALSE(players.SuspendIndex);
+    ExpectScriptDone();
+}
+
 TEST_F(StatsImportTest, ReturnYardsOfZeroDoNotUndoPlayed) {
     WritePlayers({Player("00011", "Brum,Javen", "GB", "RB")});
     WriteFile("22WK05CO.TXT", {";2022", Offense("Brum,Javen", "11", "GB", "RB").Num(82, 84, 10)});

@@ -1,0 +1,17 @@
+// One player record and one team record from arbitrary bytes: decoding never
+// reads past the record, and encoding gives a record of the right length.
+
+#include "fuzz_session.h"
+#include "league/team_record.h"
+#include "nfl/player_record.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace kvl;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const PlayerRecord player = DecodePlayerRecord(bytes.left(PlayerRecordLength));
+    FUZZ_CHECK(EncodePlayerRecord(player).size() == PlayerRecordLength);
+    const TeamRecord team = DecodeTeamRecord(bytes.left(TeamFileRecordLength));
+    FUZZ_CHECK(EncodeTeamRecord(team).size() == TeamFileRecordLength);
+    (void)DecodePlayerHeader(bytes.left(PlayerRecordLength));
+    return 0;
+}
