@@ -173,6 +173,12 @@ bool League::OpenTeamFile() {
         ErrMsg(session_.Errors(), Module(), ErrPathFileAccess, file_.ErrorText());
         return false;
     }
+    if (file_.RolledBackOnOpen()) {
+        session_.Prompts().Show(
+            QStringLiteral("The last change to this league was interrupted before it finished. "
+                           "The league has been put back as it was before that change."),
+            session_.MessageTitle, MessageIcon::Warning);
+    }
     session_.CurrentLeagueFolder = folder;
     // A league whose records cannot all be read is not opened: one report of
     // the first failure, and nothing is worked on with what memory holds.
@@ -182,6 +188,22 @@ bool League::OpenTeamFile() {
     }
     LoadExportDefaults();
     return true;
+}
+
+bool League::WriteAsOneOperation(const std::function<bool()>& writes) {
+    if (!file_.BeginOperation()) {
+        ErrMsg(session_.Errors(), Module(), ErrDeviceIo,
+               QStringLiteral("the journal of %1 cannot be written").arg(file_.Path()));
+        return false;
+    }
+    if (writes() && file_.CommitOperation()) {
+        return true;
+    }
+    if (file_.InOperation()) {
+        file_.RollBackOperation();
+    }
+    ReadLeagueOptions();
+    return false;
 }
 
 void League::CloseTeamFile() {

@@ -55,6 +55,11 @@ public:
     bool GetRecord(int n);
     bool PutRecord(int n);
 
+    // Runs `writes` as one operation on the team file: after a failure, a
+    // kill or a crash the file holds all of its writes or none. Memory is
+    // read again from the file when the writes are undone.
+    bool WriteAsOneOperation(const std::function<bool()>& writes);
+
     bool ReadLeagueOptions();
     // The team names alone, from records 1-16 (the options in memory stay).
     bool ReadTeamNames();

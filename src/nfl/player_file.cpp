@@ -128,6 +128,12 @@ bool PlayerFile::OpenExisting() {
         ErrMsg(session_.Errors(), kModule, ErrPathFileAccess, file_.ErrorText());
         return false;
     }
+    if (file_.RolledBackOnOpen()) {
+        session_.Prompts().Show(
+            QStringLiteral("The last change to the NFL player file was interrupted before it "
+                           "finished. The file has been put back as it was before that change."),
+            session_.MessageTitle, MessageIcon::Warning);
+    }
     const std::optional<QByteArray> header = file_.Read(1);
     if (!header) {
         ErrMsg(session_.Errors(), kModule, ErrInputPastEnd,

@@ -86,6 +86,12 @@ public:
     // the caller reopens the file afterwards, which rebuilds the index.
     bool SuspendIndex = false;
 
+    // The writes between these two are one operation: after a kill or a
+    // crash the file holds all of them or none (see RecordFile). Nested
+    // operations count as part of the outermost.
+    bool BeginOperation() { return file_.BeginOperation(); }
+    bool CommitOperation() { return file_.CommitOperation(); }
+
     int NextRecord() const { return nextRecord_; }
     const std::vector<PlayerIndexEntry>& PlayerIndex() const { return index_; }
     bool SlotUsed(int recordNumber) const;

@@ -1,8 +1,13 @@
 #include "platform/file_store.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QtEndian>
+
+#include <cstring>
+#include <unistd.h>
 
 namespace kvl {
 
@@ -64,10 +69,160 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* e
         path, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, error);
 }
 
+namespace {
+
+constexpr char kJournalMagic[8] = {'K', 'V', 'L', 'J', 'R', 'N', 'L', '1'};
+constexpr qsizetype kJournalHeader = 8 + 8;
+
+// The planned fault of the record writes.
+struct FaultPlan {
+    int Countdown = 0;
+    WriteFault Fault = WriteFault::None;
+};
+
+FaultPlan& Plan() {
+    static FaultPlan plan = [] {
+        FaultPlan fromEnvironment;
+        const int n = qEnvironmentVariableIntValue("KORVELLA_TEST_CRASH_AT_WRITE");
+        if (n > 0) {
+            fromEnvironment = {n, WriteFault::Crash};
+        }
+        return fromEnvironment;
+    }();
+    return plan;
+}
+
+// The fault due at this write, if any.
+WriteFault DueFault() {
+    FaultPlan& plan = Plan();
+    if (plan.Fault == WriteFault::None || plan.Countdown <= 0) {
+        return WriteFault::None;
+    }
+    if (--plan.Countdown > 0) {
+        return WriteFault::None;
+    }
+    const WriteFault due = plan.Fault;
+    plan.Fault = WriteFault::None;
+    return due;
+}
+
+bool SyncToDisk(QFile& file) {
+    return file.flush() && ::fsync(file.handle()) == 0;
+}
+
+} // namespace
+
+void InjectWriteFault(int nth, WriteFault fault) {
+    Plan() = {nth, nth > 0 ? fault : WriteFault::None};
+}
+
 bool RecordFile::Open(const QString& path) {
-    file_.close();
+    Close();
     file_.setFileName(path);
-    return file_.open(QIODevice::ReadWrite);
+    rolledBackOnOpen_ = false;
+    if (!file_.open(QIODevice::ReadWrite)) {
+        return false;
+    }
+    if (QFileInfo::exists(JournalPath(path)) && !ApplyJournal(&rolledBackOnOpen_)) {
+        file_.close();
+        return false;
+    }
+    return true;
+}
+
+void RecordFile::Close() {
+    // Closing in the middle of an operation abandons it.
+    if (operationDepth_ > 0 && file_.isOpen()) {
+        operationDepth_ = 1;
+        RollBackOperation();
+    }
+    operationDepth_ = 0;
+    file_.close();
+}
+
+bool RecordFile::BeginOperation() {
+    if (!file_.isOpen()) {
+        return false;
+    }
+    if (operationDepth_ > 0) {
+        ++operationDepth_;
+        return true;
+    }
+    QByteArray journal(kJournalMagic, sizeof kJournalMagic);
+    journal.append(8, '\0');
+    qToLittleEndian<quint64>(quint64(file_.size()), journal.data() + 8);
+    if (!file_.seek(0)) {
+        return false;
+    }
+    journal += file_.readAll();
+    if (journal.size() != kJournalHeader + file_.size() ||
+        !SaveFileAtomically(JournalPath(file_.fileName()), journal)) {
+        return false;
+    }
+    operationDepth_ = 1;
+    return true;
+}
+
+bool RecordFile::CommitOperation() {
+    if (operationDepth_ == 0) {
+        return false;
+    }
+    if (--operationDepth_ > 0) {
+        return true;
+    }
+    if (!SyncToDisk(file_)) {
+        operationDepth_ = 1;
+        RollBackOperation();
+        return false;
+    }
+    return QFile::remove(JournalPath(file_.fileName()));
+}
+
+bool RecordFile::RollBackOperation() {
+    if (operationDepth_ == 0) {
+        return false;
+    }
+    if (--operationDepth_ > 0) {
+        return true;
+    }
+    return ApplyJournal(nullptr);
+}
+
+bool RecordFile::ApplyJournal(bool* applied) {
+    const QString journalPath = JournalPath(file_.fileName());
+    QFile journal(journalPath);
+    if (!journal.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = journal.readAll();
+    journal.close();
+    if (bytes.size() < kJournalHeader ||
+        std::memcmp(bytes.constData(), kJournalMagic, sizeof kJournalMagic) != 0 ||
+        qFromLittleEndian<quint64>(bytes.constData() + 8) !=
+            quint64(bytes.size() - kJournalHeader)) {
+        // Not one of ours, or not whole: the file was never written under it.
+        return QFile::remove(journalPath);
+    }
+    const QByteArrayView before = QByteArrayView(bytes).sliced(kJournalHeader);
+    if (!file_.seek(0) || file_.write(before.data(), before.size()) != before.size() ||
+        !file_.resize(before.size()) || !SyncToDisk(file_)) {
+        return false;
+    }
+    if (applied != nullptr) {
+        *applied = true;
+    }
+    return QFile::remove(journalPath);
+}
+
+bool InOneOperation(RecordFile& file, const std::function<bool()>& writes) {
+    if (!file.BeginOperation()) {
+        return false;
+    }
+    if (!writes()) {
+        file.RollBackOperation();
+        return false;
+    }
+    return file.CommitOperation();
 }
 
 qint64 RecordFile::RecordCount() const {
@@ -100,6 +255,14 @@ bool RecordFile::Write(qint64 recordNumber, const QByteArray& bytes) {
         return false;
     }
     if (!file_.seek(offset)) {
+        return false;
+    }
+    if (const WriteFault fault = DueFault(); fault != WriteFault::None) {
+        file_.write(record.left(recordLength_ / 2));
+        file_.flush();
+        if (fault == WriteFault::Crash) {
+            ::_exit(86);
+        }
         return false;
     }
     return file_.write(record) == recordLength_ && file_.flush();

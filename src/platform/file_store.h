@@ -32,13 +32,24 @@ inline constexpr qint64 DataTextFileLimit = 64 * 1024 * 1024; // statistics, tra
 
 // A file of fixed-length records, numbered from 1, read and written in place.
 // Every write is flushed at once.
+//
+// The writes of one operation that changes several records (every team's
+// record and then the league's, every player of a week) are made all or
+// nothing with a rollback journal: BeginOperation copies the whole file to a
+// journal beside it (written atomically, so a journal is complete or absent)
+// before the first write; CommitOperation flushes the file to disk and
+// removes the journal; RollBackOperation puts the file back. A journal found
+// when the file is opened belongs to an operation the program never finished
+// (it was killed, or the machine stopped): the file is put back as it was
+// before that operation, and RolledBackOnOpen says so.
 class RecordFile {
 public:
     explicit RecordFile(int recordLength) : recordLength_(recordLength) {}
 
     // Opens for reading and writing; creates the file when it is missing.
+    // False also when an interrupted operation's journal cannot be applied.
     bool Open(const QString& path);
-    void Close() { file_.close(); }
+    void Close();
     bool IsOpen() const { return file_.isOpen(); }
     QString Path() const { return file_.fileName(); }
     QString ErrorText() const { return file_.errorString(); }
@@ -54,10 +65,40 @@ public:
     // below 1.
     bool Write(qint64 recordNumber, const QByteArray& bytes);
 
+    // Operations nest: only the outermost one journals and commits. False
+    // when the journal could not be written; nothing was changed then.
+    bool BeginOperation();
+    bool CommitOperation();
+    // Puts the file back as the outermost BeginOperation found it.
+    bool RollBackOperation();
+    bool InOperation() const { return operationDepth_ > 0; }
+    // Whether the last Open put back an interrupted operation.
+    bool RolledBackOnOpen() const { return rolledBackOnOpen_; }
+
+    static QString JournalPath(const QString& path) { return path + QStringLiteral("-journal"); }
+
 private:
+    // Puts the journal's copy back and removes the journal; `applied` says
+    // whether it held a whole copy (a partial one is only removed).
+    bool ApplyJournal(bool* applied);
     int recordLength_;
     QFile file_;
+    int operationDepth_ = 0;
+    bool rolledBackOnOpen_ = false;
 };
+
+// Runs `writes` as one operation of `file`: committed when it returns true,
+// rolled back when it returns false. False when the journal could not be
+// written (then `writes` never ran) or the writes failed.
+bool InOneOperation(RecordFile& file, const std::function<bool()>& writes);
+
+// Test seam of the record writes: the `nth` record write from now on fails
+// (Fail), writes half the record and fails (ShortWrite), or writes half the
+// record and ends the process at once, as a crash or a kill would (Crash).
+// The environment variable KORVELLA_TEST_CRASH_AT_WRITE=N sets up a Crash for
+// a whole program run.
+enum class WriteFault { None, Fail, ShortWrite, Crash };
+void InjectWriteFault(int nth, WriteFault fault);
 
 // The entry of `folder` whose name equals `name` without regard to case:
 // the exact spelling first, otherwise the first match in name order. Empty

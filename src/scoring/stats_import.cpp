@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace kvl {
 namespace {
@@ -407,6 +408,25 @@ StatsImportResult Importer::Run() {
     if (!Prepare()) {
         return result_;
     }
+    // The week's writes are one operation, so a kill or a crash leaves the
+    // file as it was before the import rather than half a week in it. A run
+    // that stops on its own keeps what it wrote, as it always has.
+    if (!players_.BeginOperation()) {
+        prompts_.Show(QStringLiteral("The NFL player file could not be prepared for the import. "
+                                     "No statistics were imported."),
+                      session_.MessageTitle, MessageIcon::Error);
+        return result_;
+    }
+    struct Commit {
+        PlayerFile& Players;
+        bool Open = true;
+        void Now() {
+            if (std::exchange(Open, false)) {
+                Players.CommitOperation();
+            }
+        }
+        ~Commit() { Now(); }
+    } commit{players_};
     BlankUnitPlays();
     ImportOffense();
     if (Stopped()) {
@@ -443,12 +463,19 @@ StatsImportResult Importer::Run() {
         return result_;
     }
 
+    commit.Now();
     RestoreIndex();
     // Reopening reports its own failure; nothing after it may claim success.
     if (!players_.IsOpen()) {
         return result_;
     }
+    // The units' totals are a second operation: a crash in it leaves the
+    // week imported and the units as they were, which the next import mends.
+    const bool unitsJournaled = players_.BeginOperation();
     RollUpUnits();
+    if (unitsJournaled) {
+        players_.CommitOperation();
+    }
     Status(QStringLiteral("Import process completed."));
     result_.LeaguesMarked = MarkEveryLeagueHasStats(session_, league_);
     session_.DataChanged = true;

@@ -678,15 +678,17 @@ UpdateStandingsResult UpdateStandings(League& league, PlayerFile& players,
     }
     closed.CurrentWeekStats = 0;
 
-    for (int t = 1; t <= f.Teams; ++t) {
-        if (!league.PutRecord(t, records[std::size_t(t - 1)])) {
-            return UpdateStandingsResult::Failed;
+    // Every team's record and then the league's: all of them or none.
+    const bool written = league.WriteAsOneOperation([&] {
+        for (int t = 1; t <= f.Teams; ++t) {
+            if (!league.PutRecord(t, records[std::size_t(t - 1)])) {
+                return false;
+            }
         }
-    }
-    const LeagueOptions before = league.Options;
-    league.Options = closed;
-    if (!league.WriteLeagueOptions()) {
-        league.Options = before;
+        league.Options = closed;
+        return league.WriteLeagueOptions();
+    });
+    if (!written) {
         return UpdateStandingsResult::Failed;
     }
     session.DataChanged = true;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -134,6 +135,64 @@ TEST(RecordFile, ReadsAndWritesRecordsInPlace) {
     EXPECT_FALSE(file.Write(0, "X"));
     EXPECT_FALSE(file.Write(1, "123456789")); // longer than a record
     EXPECT_EQ(file.RecordCount(), 3);
+}
+
+// Several writes as one operation: a rollback, a commit, and a process that
+// ends in the middle of the operation, whose journal puts the file back when
+// it is opened again.
+TEST(RecordFile, AnOperationIsAllOrNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("KVLTEAM.DAT"));
+    const QString journal = RecordFile::JournalPath(path);
+    WriteFile(path, QByteArray(8, 'a') + QByteArray(8, 'b'));
+    const QByteArray before = ReadAll(path);
+    RecordFile file(8);
+    ASSERT_TRUE(file.Open(path));
+
+    ASSERT_TRUE(file.BeginOperation());
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    ASSERT_TRUE(file.Write(1, "11111111"));
+    ASSERT_TRUE(file.BeginOperation()); // nested: part of the outer one
+    ASSERT_TRUE(file.Write(3, "33333333"));
+    ASSERT_TRUE(file.CommitOperation());
+    EXPECT_TRUE(file.InOperation());
+    ASSERT_TRUE(file.RollBackOperation());
+    EXPECT_EQ(ReadAll(path), before) << "the added record is gone too";
+    EXPECT_FALSE(QFileInfo::exists(journal));
+
+    EXPECT_TRUE(InOneOperation(file, [&] { return file.Write(2, "22222222"); }));
+    EXPECT_EQ(ReadAll(path), QByteArray(8, 'a') + "22222222");
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    const QByteArray committed = ReadAll(path);
+
+    // The second write is cut short and the process ends there.
+    const pid_t child = fork();
+    if (child == 0) {
+        InjectWriteFault(2, WriteFault::Crash);
+        file.BeginOperation();
+        file.Write(1, "xxxxxxxx");
+        file.Write(2, "yyyyyyyy");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 86);
+    EXPECT_EQ(ReadAll(path), QByteArray("xxxxxxxxyyyy") + "2222");
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    RecordFile reopened(8);
+    ASSERT_TRUE(reopened.Open(path));
+    EXPECT_TRUE(reopened.RolledBackOnOpen());
+    EXPECT_EQ(ReadAll(path), committed);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    reopened.Close();
+
+    // A journal that is not whole was never acted on: it is dropped.
+    WriteFile(journal, "KVLJRNL1\x10");
+    ASSERT_TRUE(reopened.Open(path));
+    EXPECT_FALSE(reopened.RolledBackOnOpen());
+    EXPECT_EQ(ReadAll(path), committed);
+    EXPECT_FALSE(QFileInfo::exists(journal));
 }
 
 TEST(RecordFile, AShortTailIsNoRecord) {

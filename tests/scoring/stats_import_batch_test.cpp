@@ -184,6 +184,32 @@ TEST_F(StatsImportBatchTest, SeveralWeeksLandInTheirSlotsAndRollUpIntoTheUnits) 
     EXPECT_EQ(ReadAll(dir.filePath("NFLROSTR.DAT")), before);
 }
 
+// An import ended part of the way through the week (the test seam ends the
+// process at a record write, as a kill would) is undone the next time the
+// player file is opened, with one message; the week then imports whole.
+TEST_F(StatsImportBatchTest, AnImportEndedMidWeekIsUndoneWhenThePlayerFileOpens) {
+    const QByteArray before = ReadAll(dir.filePath("NFLROSTR.DAT"));
+    for (const int nth : {1, 300}) {
+        qputenv("KORVELLA_TEST_CRASH_AT_WRITE", QByteArray::number(nth));
+        const BatchRun crashed = Import(1);
+        qunsetenv("KORVELLA_TEST_CRASH_AT_WRITE");
+        ASSERT_EQ(crashed.Exit, 86) << nth << crashed.Err.constData();
+        ASSERT_NE(ReadAll(dir.filePath("NFLROSTR.DAT")), before) << nth;
+        const BatchRun opened = Batch({"dump", "players"});
+        EXPECT_EQ(opened.Exit, 0) << opened.Err.constData();
+        EXPECT_EQ(opened.Err.count("The last change to the NFL player file was interrupted before "
+                                   "it finished. The file has been put back as it was before "
+                                   "that change."),
+                  1)
+            << nth << opened.Err.constData();
+        EXPECT_EQ(ReadAll(dir.filePath("NFLROSTR.DAT")), before) << nth;
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("NFLROSTR.DAT-journal")));
+    }
+    const BatchRun run = Import(1);
+    ASSERT_EQ(run.Exit, 0) << run.Err.constData();
+    EXPECT_TRUE(run.Json()["Completed"].toBool());
+}
+
 TEST_F(StatsImportBatchTest, WithoutALeagueNothingIsImportedAndOtherwiseTheFirstLeagueServes) {
     ASSERT_EQ(Batch({"--yes", "delete-league", "DATA001"}).Exit, 0);
     const QByteArray before = ReadAll(dir.filePath("NFLROSTR.DAT"));

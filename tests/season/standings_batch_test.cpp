@@ -1,6 +1,7 @@
 #include "support/batch_league_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -91,6 +92,49 @@ TEST_F(StandingsBatchTest, UpdateStopsCleanlyThenUpdatesAndTheStandingsFollow) {
 
     EXPECT_EQ(Batch({"update-standings"}).Exit, 2);
     EXPECT_EQ(Batch({"standings", "--league", "DATA001", "--week", "x"}).Exit, 2);
+}
+
+// kvlbatch ended in the middle of Update Standings, at every record write in
+// turn (the test seam ends the process there, as a kill would): the next
+// command that opens the league puts the team file back, says so once, and
+// a later run updates the league exactly as an uninterrupted run does.
+TEST_F(StandingsBatchTest, AnUpdateEndedAtAnyWriteIsUndoneWhenTheLeagueOpens) {
+    ASSERT_EQ(Batch({"schedule", "--league", "DATA001", "--week", "1", "--set", "1-2,3-4"}).Exit,
+              0);
+    const QByteArray before = TeamFile();
+    ASSERT_EQ(Batch({"--yes", "update-standings", "--league", "DATA001"}).Exit, 0);
+    const QByteArray updated = TeamFile();
+    const auto putBack = [&] {
+        QFile file(folder.filePath("DATA001/KVLTEAM.DAT"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    };
+    putBack();
+    const QString journal = folder.filePath("DATA001/KVLTEAM.DAT-journal");
+    int crashes = 0;
+    for (int nth = 1; nth <= 40; ++nth) {
+        qputenv("KORVELLA_TEST_CRASH_AT_WRITE", QByteArray::number(nth));
+        const Run run = Batch({"--yes", "update-standings", "--league", "DATA001"});
+        qunsetenv("KORVELLA_TEST_CRASH_AT_WRITE");
+        if (run.Exit == 0) {
+            break; // past the last write: nothing was interrupted
+        }
+        ++crashes;
+        ASSERT_EQ(run.Exit, 86) << nth << run.Err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(journal)) << nth;
+        const Run open = Batch({"standings", "--league", "DATA001"});
+        EXPECT_EQ(open.Exit, 0) << nth;
+        EXPECT_EQ(open.Err.count("The last change to this league was interrupted before it "
+                                 "finished. The league has been put back as it was before that "
+                                 "change."),
+                  1)
+            << nth << open.Err.toStdString();
+        EXPECT_EQ(TeamFile(), before) << nth;
+        EXPECT_FALSE(QFileInfo::exists(journal)) << nth;
+    }
+    // Four team records, then the league's options, schedule and draft.
+    EXPECT_EQ(crashes, 7);
+    EXPECT_EQ(TeamFile(), updated);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "league/league_lifecycle.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
+#include "platform/file_store.h"
 #include "platform/numbers.h"
 #include "scoring/fantasy_points.h"
 #include "season/standings_order.h"
@@ -9,6 +10,7 @@
 #include "support/test_session.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -321,6 +323,32 @@ TEST_F(UpdateStandingsTest, HighPointsAndPowerRatingsEvenWhenEveryScoreIsNegativ
         EXPECT_EQ(r.PowerRating2[0], 0) << t;
     }
     ExpectScriptFollowed();
+}
+
+// Every team's record and then the league's are one operation: a write that
+// fails at any point (or is cut short, as on a full disk) leaves the team
+// file byte for byte as it was, and the options in memory as the file's.
+TEST_F(UpdateStandingsTest, AWriteThatFailsAnywhereLeavesTheTeamFileAsItWas) {
+    Schedule(1, 1, {1, 2, 3, 4});
+    for (int t = 1; t <= 4; ++t) {
+        Lineup(t, 1, t, 0, {0, 0, 0});
+    }
+    const QByteArray before = TeamFileBytes();
+    for (const WriteFault fault : {WriteFault::Fail, WriteFault::ShortWrite}) {
+        // Four team records, then the league's options, schedule and draft.
+        for (int nth = 1; nth <= 7; ++nth) {
+            InjectWriteFault(nth, fault);
+            EXPECT_EQ(RunOnce(), UpdateStandingsResult::Failed) << nth;
+            InjectWriteFault(0, WriteFault::None);
+            EXPECT_EQ(TeamFileBytes(), before) << nth;
+            EXPECT_EQ(league.Options.CurrentWeek, 1) << nth;
+            EXPECT_FALSE(QFileInfo::exists(league.FolderPath() + "/KVLTEAM.DAT-journal"));
+        }
+    }
+    ts.errors.reports.clear();
+    ASSERT_EQ(Run(), UpdateStandingsResult::Updated);
+    EXPECT_EQ(league.Options.CurrentWeek, 2);
+    EXPECT_NE(TeamFileBytes(), before);
 }
 
 TEST_F(UpdateStandingsTest, EveryStopLeavesTheTeamFileAsItWas) {
