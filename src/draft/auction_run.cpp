@@ -67,9 +67,8 @@ std::optional<int32_t> ParseBid(const QString& text) {
     if (padded[2].digitValue() >= 5) {
         ++cents;
     }
-    const bool anyDigit = std::any_of(t.begin(), t.end(), [](QChar c) {
-        return c.isDigit() && c != u'0';
-    });
+    const bool anyDigit =
+        std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit() && c != u'0'; });
     if (negative && anyDigit) {
         return std::nullopt;
     }
@@ -374,8 +373,9 @@ std::vector<AuctionSale> AuctionRun::Sales() const {
 std::vector<AuctionSale> AuctionRun::PriorSales() const {
     std::vector<AuctionSale> rows;
     for (const AuctionSale& sale : Sales()) {
-        const bool listed = std::any_of(eligible_.begin(), eligible_.end(),
-                                        [&](const DraftPlayer& p) { return p.Key == sale.Player.Key; });
+        const bool listed =
+            std::any_of(eligible_.begin(), eligible_.end(),
+                        [&](const DraftPlayer& p) { return p.Key == sale.Player.Key; });
         if (listed) {
             rows.push_back(sale);
         }
@@ -455,8 +455,7 @@ int AuctionRun::LeftToAuction() const {
 }
 
 QString AuctionRun::LeftText() const {
-    return QStringLiteral("Number of players yet to be auctioned:") +
-           Str(int64_t(LeftToAuction()));
+    return QStringLiteral("Number of players yet to be auctioned:") + Str(int64_t(LeftToAuction()));
 }
 
 QString AuctionRun::SaleText(int index) const {
