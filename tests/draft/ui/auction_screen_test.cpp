@@ -109,7 +109,7 @@ private Q_SLOTS:
             }
             Control<QPushButton>(dialog, QStringLiteral("cmdViewOK"))->click();
         });
-        emit teams->customContextMenuRequested(
+        Q_EMIT teams->customContextMenuRequested(
             teams->visualItemRect(teams->topLevelItem(1)).center());
         QCOMPARE(viewed, 1);
 
