@@ -126,7 +126,6 @@ void AuctionScreen::Build() {
 
     remaining_ = new QLabel(panel);
     remaining_->setObjectName(QStringLiteral("lblRemaining"));
-    remaining_->setWordWrap(true);
     lastPick_ = new QLabel(panel);
     lastPick_->setObjectName(QStringLiteral("lblLastPick"));
 
@@ -157,25 +156,30 @@ void AuctionScreen::Build() {
     auto* bidRow = new QHBoxLayout;
     bidRow->addWidget(bidLabel);
     bidRow->addWidget(bid_);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(remaining_);
+    auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {reverse_, manual, picks, esc}) {
         buttons->addWidget(b);
     }
-    buttons->addStretch();
+    for (QTreeWidget* list : {available_, teams_, prior_}) {
+        list->header()->setStretchLastSection(false);
+        list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    prior_->header()->setSectionResizeMode(4, QHeaderView::Stretch);
 
-    grid->addWidget(hint, 0, 0, 1, 3);
+    grid->addWidget(hint, 0, 0, 1, 2);
     grid->addLayout(searchRow, 1, 0);
     grid->addWidget(available_, 2, 0);
     grid->addLayout(bidRow, 1, 1);
     grid->addWidget(teams_, 2, 1);
-    grid->addLayout(buttons, 1, 2, 2, 1);
-    grid->addWidget(lastPick_, 3, 0, 1, 3);
-    grid->addWidget(prior_, 4, 0, 1, 3);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 3);
+    grid->addWidget(remaining_, 3, 0, 1, 2);
+    grid->addWidget(lastPick_, 4, 0, 1, 2);
+    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->addWidget(prior_, 6, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 3);
-    grid->setRowStretch(4, 2);
+    grid->setRowStretch(6, 2);
     Body()->addWidget(panel);
 }
 
@@ -219,7 +223,6 @@ void AuctionScreen::FillTeams() {
         item->setTextAlignment(2, Qt::AlignRight);
         teams_->addTopLevelItem(item);
     }
-    teams_->resizeColumnToContents(1);
 }
 
 void AuctionScreen::FillPrior() {
