@@ -150,6 +150,27 @@ TEST(AuctionRun, SalaryCapSaleWritesTheSalaryAndAReversalRefundsExactly) {
     EXPECT_TRUE(f.t.prompter.Done()) << Failures(f);
 }
 
+TEST(AuctionRun, AFailedRecordWriteLeavesNoSaleHalfMade) {
+    AuctionFixture f;
+    ASSERT_TRUE(f.SetUpAuction(4, 3, 50, 1, true));
+    AuctionRun run(f.league, f.players, f.t.prompter);
+    ASSERT_EQ(run.Open(), AuctionRun::Stage::Running);
+    ASSERT_TRUE(run.Sell(2, 1, QStringLiteral("4")));
+    const DraftRecord before = f.league.Draft;
+    // The team file goes away under the auction.
+    f.league.CloseTeamFile();
+    EXPECT_FALSE(run.Sell(3, 2, QStringLiteral("7")));
+    EXPECT_FALSE(f.t.errors.reports.isEmpty());
+    EXPECT_EQ(f.league.Draft, before);
+    EXPECT_EQ(f.SalaryOf(3), 100000); // put back
+    EXPECT_EQ(f.SalaryOf(2), 400);
+    EXPECT_EQ(run.Current(), PickPlace(1, 2));
+    EXPECT_EQ(run.Teams()[1].Drafted, 0);
+    EXPECT_EQ(run.Teams()[1].Remaining, 500000);
+    EXPECT_EQ(run.Available().front().Key, 3);
+    EXPECT_TRUE(f.t.prompter.Done()) << Failures(f);
+}
+
 // Team 1 has bought `drafted` players (keys not in the player file, which
 // still count) for `spent` dollars in all; then it bids for key 2.
 struct FundsCase {

@@ -75,6 +75,11 @@ private Q_SLOTS:
         QVERIFY(!reverse->isEnabled());
         QCOMPARE(teams->topLevelItem(1)->text(2), QStringLiteral("$10.00"));
 
+        auto* picks = Control<QPushButton>(screen, QStringLiteral("cmdPicks"));
+        QVERIFY(picks);
+        f.t.prompter.Expect(QStringLiteral("There have not been any players drafted yet!"));
+        picks->click();
+
         // A team clicked before a player is highlighted.
         f.t.prompter.Expect(QStringLiteral("Must first highlight the NFL player being auctioned!"),
                             Answer::Ok, QStringLiteral("Auction Error"));
@@ -97,6 +102,15 @@ private Q_SLOTS:
         QCOMPARE(prior->topLevelItem(0)->text(3), QStringLiteral("$2.01"));
         QCOMPARE(bid->text(), QStringLiteral("1.00"));
         QVERIFY(reverse->isEnabled());
+
+        int priorRows = -1;
+        ModalDriver priorPicks(QStringLiteral("frmPriorPicks"), [&priorRows](QWidget* dialog) {
+            priorRows =
+                Control<QTreeWidget>(dialog, QStringLiteral("lstPriorPicks"))->topLevelItemCount();
+            Control<QPushButton>(dialog, QStringLiteral("cmdPicksOK"))->click();
+        });
+        picks->click();
+        QCOMPARE(priorRows, 1);
 
         // The right-click panel of team 2.
         int viewed = 0;
