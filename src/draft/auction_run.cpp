@@ -135,6 +135,7 @@ AuctionRun::Stage AuctionRun::Open() {
     }
     const std::optional<bool> fresh = Prepare();
     if (!fresh) {
+        CloseWithoutWriting();
         return stage_;
     }
     if (!*fresh &&

@@ -340,12 +340,21 @@ TEST(AuctionRun, APositionOrLogThatDoesNotFitOpensNothing) {
         EXPECT_TRUE(f.t.prompter.Done()) << Failures(f);
     }
     {
-        // A maximum above 30 would index past the record.
+        // A maximum above 30 would index past the record; the restart of a
+        // completed auction that then cannot open leaves it completed.
         AuctionFixture f;
         ASSERT_TRUE(f.SetUpAuction(4, 31, 100, 1));
-        f.t.prompter.Expect(QStringLiteral("Maximum number of players per team is 30!"));
+        f.league.Draft.CurrentRound = DraftRecord::Completed;
+        f.league.Draft.CurrentPick = DraftRecord::Completed;
+        ASSERT_TRUE(f.league.PutRecord(19));
+        f.t.prompter
+            .Expect(QStringLiteral("It appears that you have already completed the draft for this "
+                                   "league. Do you wish to restart the draft for this league?"),
+                    Answer::Yes, QStringLiteral("Draft Completed"))
+            .Expect(QStringLiteral("Maximum number of players per team is 30!"));
         AuctionRun run(f.league, f.players, f.t.prompter);
-        EXPECT_EQ(run.Continue(), AuctionRun::Stage::Closed);
+        EXPECT_EQ(run.Open(), AuctionRun::Stage::Closed);
+        EXPECT_EQ(f.league.Draft.CurrentRound, DraftRecord::Completed);
         EXPECT_TRUE(f.t.prompter.Done()) << Failures(f);
     }
     {
