@@ -53,21 +53,28 @@ QString StateText(const DraftRecord& d, const AuctionRun* run) {
                                              : QStringLiteral("running");
 }
 
+void InsertPosition(QJsonObject& board, const AuctionRun& run) {
+    board.insert(QStringLiteral("round"), run.Current().Round);
+    board.insert(QStringLiteral("pick"), run.Current().Pick);
+    board.insert(QStringLiteral("startRound"), run.StartSlot().Round);
+    board.insert(QStringLiteral("startPick"), run.StartSlot().Pick);
+    board.insert(QStringLiteral("remainingCount"), run.LeftToAuction());
+    board.insert(QStringLiteral("lastSale"), run.LastSaleText());
+    board.insert(QStringLiteral("canReverse"), run.CanReverse());
+}
+
 QJsonObject BoardJson(const League& league, const AuctionRun* run) {
     const DraftRecord& d = league.Draft;
     QJsonObject board{{QStringLiteral("state"), StateText(d, run)},
                       {QStringLiteral("CurrentRound"), d.CurrentRound},
                       {QStringLiteral("CurrentPick"), d.CurrentPick}};
-    if (run == nullptr || run->CurrentStage() != AuctionRun::Stage::Running) {
+    const bool running = run != nullptr && run->CurrentStage() == AuctionRun::Stage::Running;
+    if (!running && (run == nullptr || !run->Completed())) {
         return board;
     }
-    board.insert(QStringLiteral("round"), run->Current().Round);
-    board.insert(QStringLiteral("pick"), run->Current().Pick);
-    board.insert(QStringLiteral("startRound"), run->StartSlot().Round);
-    board.insert(QStringLiteral("startPick"), run->StartSlot().Pick);
-    board.insert(QStringLiteral("remainingCount"), run->LeftToAuction());
-    board.insert(QStringLiteral("lastSale"), run->LastSaleText());
-    board.insert(QStringLiteral("canReverse"), run->CanReverse());
+    if (running) {
+        InsertPosition(board, *run);
+    }
     QJsonArray teams;
     for (const AuctionTeam& t : run->Teams()) {
         teams.append(
@@ -148,7 +155,7 @@ int AuctionBoardCommand(BatchContext& context) {
     // Looking changes nothing: questions are answered No, nothing is written.
     BatchPrompter quiet(BatchAnswerPolicy::No, context.Err);
     AuctionRun run(s.league, s.players, quiet);
-    if (s.league.Options.DraftType == 1) {
+    if (s.league.Options.DraftType == 1 && !run.ReviewCompleted()) {
         run.Continue();
     }
     context.PrintJson(BoardJson(s.league, &run));

@@ -178,6 +178,23 @@ AuctionRun::Stage AuctionRun::Continue() {
     return stage_;
 }
 
+bool AuctionRun::ReviewCompleted() {
+    stage_ = Stage::Closed;
+    const int max = league_.Options.AuctionMaxPlayers;
+    teams_ = league_.Options.NumberOfTeams;
+    if (league_.Draft.CurrentRound != DraftRecord::Completed || max < 1 ||
+        max > DraftRecord::Rounds || teams_ < 1 || teams_ > DraftRecord::Picks) {
+        return false;
+    }
+    rounds_ = max;
+    eligible_ = DraftablePlayers(league_.Options, players_, known_);
+    keptSalaries_.clear();
+    next_ = Slots();
+    start_ = 0;
+    completed_ = true;
+    return true;
+}
+
 std::optional<bool> AuctionRun::Prepare() {
     const int max = league_.Options.AuctionMaxPlayers;
     teams_ = league_.Options.NumberOfTeams;

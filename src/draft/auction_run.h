@@ -60,6 +60,9 @@ public:
     // Opening for a command that goes on where the record stands, without
     // a question; a position of round 1 slot 1 is an auction not begun.
     Stage Continue();
+    // A completed auction's whole log, for looking only: the teams and
+    // sales read as after its last sale. False when it is not completed.
+    bool ReviewCompleted();
     Stage CurrentStage() const { return stage_; }
     bool Completed() const { return completed_; }
 

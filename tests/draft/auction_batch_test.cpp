@@ -137,6 +137,10 @@ TEST_F(AuctionBatchTest, ScriptedAuctionToTheRosters) {
     }
     board = Auction(QStringLiteral("auction-board")).Json.toObject();
     EXPECT_EQ(board.value("state").toString(), QStringLiteral("completed"));
+    // Team 2 paid 3.00 for key 2 and 1.00 each for keys 5 and 13.
+    EXPECT_EQ(board.value("teams").toArray()[1].toObject().value("remaining").toInteger(), 50000);
+    EXPECT_EQ(board.value("teams").toArray()[1].toObject().value("drafted").toInt(), 3);
+    EXPECT_EQ(board.value("sales").toArray().size(), 12);
     EXPECT_EQ(
         Auction(QStringLiteral("auction-sale"), {"--key", "13", "--team", "1", "--bid", "1"}).Exit,
         1);
