@@ -107,6 +107,7 @@ void AddTransactionCommands(CommandRegistry& registry);
 void AddStandingsCommands(CommandRegistry& registry);
 void AddBackupCommands(CommandRegistry& registry);
 void AddDraftCommands(CommandRegistry& registry);
+void AddAuctionCommands(CommandRegistry& registry);
 void AddWebCommands(CommandRegistry& registry);
 void AddMailCommands(CommandRegistry& registry);
 void AddStreamCommands(CommandRegistry& registry);

@@ -16,6 +16,7 @@ const CommandRegistry& BatchCommands() {
         AddStandingsCommands(r);
         AddBackupCommands(r);
         AddDraftCommands(r);
+        AddAuctionCommands(r);
         AddWebCommands(r);
         AddMailCommands(r);
         AddStreamCommands(r);

@@ -32,6 +32,166 @@ bool AllowedByLineup(const LeagueOptions& options, const QString& position) {
 
 } // namespace
 
+std::vector<DraftPlayer> DraftablePlayers(const LeagueOptions& options, const PlayerFile& players,
+                                          std::map<int, DraftPlayer>& known) {
+    known.clear();
+    std::vector<DraftPlayer> list;
+    for (const PlayerIndexEntry& entry : players.PlayerIndex()) {
+        bool ok = false;
+        const int key = entry.RecordKey.trimmed().toInt(&ok);
+        if (!ok || key <= 0) {
+            continue;
+        }
+        DraftPlayer p{key, entry.PlayerName.trimmed(), entry.NflTeam.leftJustified(3, u' ', true),
+                      entry.Position.leftJustified(2, u' ', true)};
+        known[key] = p;
+        if (ListedForAdding(options, entry) && AllowedByLineup(options, entry.Position)) {
+            list.push_back(p);
+        }
+    }
+    SortByName(list);
+    return list;
+}
+
+void SortByName(std::vector<DraftPlayer>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const DraftPlayer& a, const DraftPlayer& b) {
+        const int c = a.Name.compare(b.Name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.Key < b.Key;
+    });
+}
+
+std::optional<DraftPlayer> AddManualPlayer(PlayerFile& players, Prompter& prompts,
+                                           const QString& name, const QString& teamChoice,
+                                           const QString& positionChoice) {
+    // The name box holds 20 characters.
+    const QString typed = name.left(20).trimmed();
+    if (typed.isEmpty()) {
+        prompts.Show(QStringLiteral("Player name is required!"), Title());
+        return std::nullopt;
+    }
+    const QString team = teamChoice.left(3).leftJustified(3, u' ');
+    const QString position = positionChoice.left(2).leftJustified(2, u' ');
+    // Every player of that name, not only the first one found.
+    for (const PlayerIndexEntry& entry : players.PlayerIndex()) {
+        if (entry.PlayerName.trimmed() == typed &&
+            entry.NflTeam.leftJustified(3, u' ', true) == team &&
+            entry.Position.leftJustified(2, u' ', true) == position) {
+            prompts.Show(QStringLiteral("There already is a player set up with the same name, "
+                                        "NFL team code and position!"),
+                         Title(), MessageIcon::Error);
+            return std::nullopt;
+        }
+    }
+    PlayerRecord record; // every other field cleared, salary and injured reserve too
+    record.PlayerName = Fixed(typed, 20);
+    record.NflTeam = team;
+    record.Position = position;
+    players.Buffer = record;
+    const int status = players.PlayerAccess(AddPlayer);
+    if (status != StatusDone) {
+        const int code = status > StatusFailure ? status - StatusFailure : status;
+        prompts.Show(QStringLiteral("Error inserting player. Code=") + Str(int64_t(code)) +
+                         QStringLiteral(" - ") +
+                         (status == StatusNotFound ? QStringLiteral("The player file is full.")
+                                                   : QStringLiteral("The player file could not "
+                                                                    "be written.")),
+                     Title());
+        return std::nullopt;
+    }
+    return DraftPlayer{players.Buffer.RecordKey.trimmed().toInt(), typed, team, position};
+}
+
+bool ConfirmManualEntry(Prompter& prompts, bool sortedByName) {
+    if (sortedByName) {
+        return true;
+    }
+    return prompts.Confirm(QStringLiteral("Player list is not sorted by name, are you sure the "
+                                          "player you want to add is not already present?"),
+                           QStringLiteral("Add Player"), true);
+}
+
+QStringList ManualEntryPositions(const LeagueOptions& o) {
+    QStringList positions;
+    if (o.TeamQB == 0) {
+        positions << QStringLiteral("QB-Quarterback");
+    }
+    if (o.TeamRB != u"Y") {
+        positions << QStringLiteral("RB-Running Back");
+    }
+    if (o.TeamWR != u"Y") {
+        positions << QStringLiteral("WR-Wide Receiver") << QStringLiteral("TE-Tight End");
+    }
+    if (o.TeamKicker == 0) {
+        positions << QStringLiteral("K -Kicker");
+    }
+    positions << QStringLiteral("DL-Defensive Lineman") << QStringLiteral("DB-Defensive Back")
+              << QStringLiteral("LB-Linebacker");
+    return positions;
+}
+
+QString ByeMenuTextFor(const League& league, const std::optional<DraftPlayer>& p) {
+    const int team = p ? FindNflTeam(p->Team) : -1;
+    if (team < 0 || team >= NflTeamCount) {
+        return QStringLiteral("This player is not assigned to a team.");
+    }
+    const ByeWeeks byes = ReadByeWeekSetting(league.Sess().Settings.ByeWeek);
+    return QStringLiteral("Bye Week =") + Str(int64_t(byes.Week[std::size_t(team)])) +
+           ByeWeekText(byes, p->Team, league.Options.StartWeekOffset);
+}
+
+bool CompleteDraftRosters(League& league, Prompter& prompts, int teams, int rounds,
+                          const std::function<QString(int key)>& nameOf) {
+    teams = std::clamp(teams, 0, DraftRecord::Picks);
+    std::vector<TeamRecord> records(static_cast<std::size_t>(teams));
+    for (int t = 1; t <= teams; ++t) {
+        if (!league.GetRecord(t, records[std::size_t(t - 1)])) {
+            return false;
+        }
+    }
+    const QString rollover =
+        league.Options.RolloverNewPlayers != 0 ? QStringLiteral("1") : QStringLiteral("0");
+    QStringList leftOut;
+    for (int t = 1; t <= teams; ++t) {
+        TeamRecord& team = records[std::size_t(t - 1)];
+        for (WeekRoster& week : team.Rosters) {
+            for (RosterSlot& slot : week) {
+                slot = RosterSlot{QStringLiteral("    "),
+                                  QStringLiteral(" "),
+                                  rollover,
+                                  QStringLiteral(" "),
+                                  rollover,
+                                  0};
+            }
+        }
+        const std::vector<DraftedPick> picks = TeamDraftedPicks(league.Draft, teams, rounds, t);
+        for (std::size_t n = 0; n < picks.size(); ++n) {
+            if (n >= std::size_t(MaxDraftedPlayers)) {
+                leftOut << nameOf(picks[n].Player) + QStringLiteral(" (") +
+                               league.TeamName(t).trimmed() + u')';
+                continue;
+            }
+            for (WeekRoster& week : team.Rosters) {
+                week[n].RecordKey = RecordKeyText(picks[n].Player);
+            }
+        }
+    }
+    for (int t = 1; t <= teams; ++t) {
+        if (!league.PutRecord(t, records[std::size_t(t - 1)])) {
+            return false;
+        }
+    }
+    if (!leftOut.isEmpty()) {
+        prompts.Show(QStringLiteral("A roster holds at most 30 players. These players were not "
+                                    "placed on a roster: ") +
+                         leftOut.join(QStringLiteral(", ")),
+                     Title(), MessageIcon::Warning);
+    }
+    prompts.Show(QStringLiteral("Congratulations! You have successfully completed your draft and "
+                                "all team rosters are now set up."),
+                 Title());
+    return true;
+}
+
 DraftRun::DraftRun(League& league, PlayerFile& players, Prompter& prompts, DraftChooser& chooser)
     : league_(league), players_(players), prompts_(prompts), chooser_(chooser) {}
 
@@ -107,27 +267,7 @@ int32_t DraftRun::Salary(int key) const {
 }
 
 bool DraftRun::BuildAvailable() {
-    eligible_.clear();
-    known_.clear();
-    for (const PlayerIndexEntry& entry : players_.PlayerIndex()) {
-        bool ok = false;
-        const int key = entry.RecordKey.trimmed().toInt(&ok);
-        if (!ok || key <= 0) {
-            continue;
-        }
-        DraftPlayer p{key, entry.PlayerName.trimmed(), entry.NflTeam.leftJustified(3, u' ', true),
-                      entry.Position.leftJustified(2, u' ', true)};
-        known_[key] = p;
-        if (ListedForAdding(league_.Options, entry) &&
-            AllowedByLineup(league_.Options, entry.Position)) {
-            eligible_.push_back(p);
-        }
-    }
-    std::stable_sort(eligible_.begin(), eligible_.end(),
-                     [](const DraftPlayer& a, const DraftPlayer& b) {
-                         const int c = a.Name.compare(b.Name, Qt::CaseInsensitive);
-                         return c != 0 ? c < 0 : a.Key < b.Key;
-                     });
+    eligible_ = DraftablePlayers(league_.Options, players_, known_);
     return true;
 }
 
@@ -669,92 +809,27 @@ bool DraftRun::Trade(int first, int second, const std::vector<PickPlace>& firstP
 
 std::optional<int> DraftRun::ManualEntry(const QString& name, const QString& teamChoice,
                                          const QString& positionChoice) {
-    // The name box holds 20 characters.
-    const QString typed = name.left(20).trimmed();
-    if (typed.isEmpty()) {
-        prompts_.Show(QStringLiteral("Player name is required!"), Title());
+    const std::optional<DraftPlayer> p =
+        AddManualPlayer(players_, prompts_, name, teamChoice, positionChoice);
+    if (!p) {
         return std::nullopt;
     }
-    const QString team = teamChoice.left(3).leftJustified(3, u' ');
-    const QString position = positionChoice.left(2).leftJustified(2, u' ');
-    // Every player of that name, not only the first one found.
-    for (const PlayerIndexEntry& entry : players_.PlayerIndex()) {
-        if (entry.PlayerName.trimmed() == typed &&
-            entry.NflTeam.leftJustified(3, u' ', true) == team &&
-            entry.Position.leftJustified(2, u' ', true) == position) {
-            prompts_.Show(QStringLiteral("There already is a player set up with the same name, "
-                                         "NFL team code and position!"),
-                          Title(), MessageIcon::Error);
-            return std::nullopt;
-        }
-    }
-    PlayerRecord record; // every other field cleared, salary and injured reserve too
-    record.PlayerName = Fixed(typed, 20);
-    record.NflTeam = team;
-    record.Position = position;
-    players_.Buffer = record;
-    const int status = players_.PlayerAccess(AddPlayer);
-    if (status != StatusDone) {
-        const int code = status > StatusFailure ? status - StatusFailure : status;
-        prompts_.Show(QStringLiteral("Error inserting player. Code=") + Str(int64_t(code)) +
-                          QStringLiteral(" - ") +
-                          (status == StatusNotFound ? QStringLiteral("The player file is full.")
-                                                    : QStringLiteral("The player file could not "
-                                                                     "be written.")),
-                      Title());
-        return std::nullopt;
-    }
-    const int key = players_.Buffer.RecordKey.trimmed().toInt();
-    DraftPlayer p{key, typed, team, position};
-    known_[key] = p;
-    eligible_.push_back(p);
-    // SortUndrafted: the list goes back to name order.
-    std::stable_sort(eligible_.begin(), eligible_.end(),
-                     [](const DraftPlayer& a, const DraftPlayer& b) {
-                         const int c = a.Name.compare(b.Name, Qt::CaseInsensitive);
-                         return c != 0 ? c < 0 : a.Key < b.Key;
-                     });
-    return key;
+    known_[p->Key] = *p;
+    eligible_.push_back(*p);
+    SortByName(eligible_);
+    return p->Key;
 }
 
 bool DraftRun::ManualEntryAllowed(bool sortedByName) {
-    if (sortedByName) {
-        return true;
-    }
-    return prompts_.Confirm(QStringLiteral("Player list is not sorted by name, are you sure the "
-                                           "player you want to add is not already present?"),
-                            QStringLiteral("Add Player"), true);
+    return ConfirmManualEntry(prompts_, sortedByName);
 }
 
 QStringList DraftRun::ManualPositions() const {
-    const LeagueOptions& o = league_.Options;
-    QStringList positions;
-    if (o.TeamQB == 0) {
-        positions << QStringLiteral("QB-Quarterback");
-    }
-    if (o.TeamRB != u"Y") {
-        positions << QStringLiteral("RB-Running Back");
-    }
-    if (o.TeamWR != u"Y") {
-        positions << QStringLiteral("WR-Wide Receiver") << QStringLiteral("TE-Tight End");
-    }
-    if (o.TeamKicker == 0) {
-        positions << QStringLiteral("K -Kicker");
-    }
-    positions << QStringLiteral("DL-Defensive Lineman") << QStringLiteral("DB-Defensive Back")
-              << QStringLiteral("LB-Linebacker");
-    return positions;
+    return ManualEntryPositions(league_.Options);
 }
 
 QString DraftRun::ByeMenuText(int key) const {
-    const std::optional<DraftPlayer> p = FindPlayer(key);
-    const int team = p ? FindNflTeam(p->Team) : -1;
-    if (team < 0 || team >= NflTeamCount) {
-        return QStringLiteral("This player is not assigned to a team.");
-    }
-    const ByeWeeks byes = ReadByeWeekSetting(league_.Sess().Settings.ByeWeek);
-    return QStringLiteral("Bye Week =") + Str(int64_t(byes.Week[std::size_t(team)])) +
-           ByeWeekText(byes, p->Team, league_.Options.StartWeekOffset);
+    return ByeMenuTextFor(league_, FindPlayer(key));
 }
 
 bool DraftRun::Stop() {
@@ -792,54 +867,10 @@ bool DraftRun::Stop() {
 }
 
 void DraftRun::Complete() {
-    std::vector<TeamRecord> records(static_cast<std::size_t>(teams_));
-    for (int t = 1; t <= teams_; ++t) {
-        if (!league_.GetRecord(t, records[std::size_t(t - 1)])) {
-            return;
-        }
-    }
-    const QString rollover =
-        league_.Options.RolloverNewPlayers != 0 ? QStringLiteral("1") : QStringLiteral("0");
-    QStringList leftOut;
-    for (int t = 1; t <= teams_; ++t) {
-        TeamRecord& team = records[std::size_t(t - 1)];
-        for (WeekRoster& week : team.Rosters) {
-            for (RosterSlot& slot : week) {
-                slot = RosterSlot{QStringLiteral("    "),
-                                  QStringLiteral(" "),
-                                  rollover,
-                                  QStringLiteral(" "),
-                                  rollover,
-                                  0};
-            }
-        }
-        const std::vector<DraftedPick> picks = TeamDraftedPicks(league_.Draft, teams_, rounds_, t);
-        for (std::size_t n = 0; n < picks.size(); ++n) {
-            if (n >= std::size_t(MaxDraftedPlayers)) {
-                const std::optional<DraftPlayer> p = FindPlayer(picks[n].Player);
-                leftOut << (p ? p->Name : RecordKeyText(picks[n].Player)) + QStringLiteral(" (") +
-                               TeamName(t) + u')';
-                continue;
-            }
-            for (WeekRoster& week : team.Rosters) {
-                week[n].RecordKey = RecordKeyText(picks[n].Player);
-            }
-        }
-    }
-    for (int t = 1; t <= teams_; ++t) {
-        if (!league_.PutRecord(t, records[std::size_t(t - 1)])) {
-            return;
-        }
-    }
-    if (!leftOut.isEmpty()) {
-        prompts_.Show(QStringLiteral("A roster holds at most 30 players. These players were not "
-                                     "placed on a roster: ") +
-                          leftOut.join(QStringLiteral(", ")),
-                      Title(), MessageIcon::Warning);
-    }
-    prompts_.Show(QStringLiteral("Congratulations! You have successfully completed your draft and "
-                                 "all team rosters are now set up."),
-                  Title());
+    CompleteDraftRosters(league_, prompts_, teams_, rounds_, [this](int key) {
+        const std::optional<DraftPlayer> p = FindPlayer(key);
+        return p ? p->Name : RecordKeyText(key);
+    });
 }
 
 int DraftRun::OnClockTeam() const {

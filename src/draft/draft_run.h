@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@ namespace kvl {
 
 class DraftRun;
 class League;
+struct LeagueOptions;
 class PlayerFile;
 class Prompter;
 
@@ -64,6 +66,31 @@ struct TeamPickLine {
     bool Skipped = false;
     DraftPlayer Player;
 };
+
+// The players a draft offers, in name order (the regular draft's available
+// list and the auction's list share it). `known` receives every player of the
+// file by key, listed or not.
+std::vector<DraftPlayer> DraftablePlayers(const LeagueOptions& options, const PlayerFile& players,
+                                          std::map<int, DraftPlayer>& known);
+// Back in name order after a player was added (SortUndrafted).
+void SortByName(std::vector<DraftPlayer>& list);
+// Manual Entry's OK: a player the file does not have yet, added to the file.
+// Empty when refused or the insert failed (said why).
+std::optional<DraftPlayer> AddManualPlayer(PlayerFile& players, Prompter& prompts,
+                                           const QString& name, const QString& teamChoice,
+                                           const QString& positionChoice);
+// Before the Manual Entry dialog: a list not in name order may already hold
+// the player, so the user is asked first. True to go on.
+bool ConfirmManualEntry(Prompter& prompts, bool sortedByName);
+// The positions the Manual Entry dialog offers under the team-unit options.
+QStringList ManualEntryPositions(const LeagueOptions& options);
+// The one item of a player list's right-click menu.
+QString ByeMenuTextFor(const League& league, const std::optional<DraftPlayer>& player);
+// Every team's rosters of all 21 weeks from its picks of rounds 1..rounds in
+// draft order (at most 30; the rest are named in a warning), then the
+// closing message. False when a team record could not be read or written.
+bool CompleteDraftRosters(League& league, Prompter& prompts, int teams, int rounds,
+                          const std::function<QString(int key)>& nameOf);
 
 // The draft screen's state over the league's DraftRecord: the pick on the
 // clock, the available players, the prior picks and the last-pick text.

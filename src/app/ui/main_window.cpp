@@ -724,6 +724,10 @@ void MainWindow::DraftItem(int item, const QString& caption) {
             session_.MessageTitle, MessageIcon::Warning);
         return;
     }
+    if (item == 0 && league_.Options.DraftType == 1) {
+        OpenNamedScreen(QStringLiteral("AuctionDraft"), caption, ScreenRequest{0, false});
+        return;
+    }
     if (item <= 1 && league_.Options.DraftType == 0) {
         OpenNamedScreen(item == 0 ? QStringLiteral("Draft") : QStringLiteral("DraftRounds"),
                         caption, ScreenRequest{0, false});

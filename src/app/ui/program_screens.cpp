@@ -3,6 +3,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/preferences_screen.h"
 #include "app/ui/system_options_screen.h"
+#include "draft/ui/auction_screen.h"
 #include "draft/ui/draft_rounds_screen.h"
 #include "draft/ui/draft_screen.h"
 #include "league/league.h"
@@ -205,6 +206,10 @@ void RegisterDraftScreens(ScreenRegistry& screens, Session& session, League& lea
     screens.Add(QStringLiteral("Draft"),
                 [&session, &league, &players](const ScreenRequest&) -> FullScreen* {
                     return DraftScreen::Create(session, league, players);
+                });
+    screens.Add(QStringLiteral("AuctionDraft"),
+                [&session, &league, &players](const ScreenRequest&) -> FullScreen* {
+                    return AuctionScreen::Create(session, league, players);
                 });
     screens.Add(QStringLiteral("DraftRounds"), [&session, &league](const ScreenRequest&) {
         return new DraftRoundsScreen(session, league);

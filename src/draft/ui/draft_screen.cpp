@@ -1,5 +1,7 @@
 #include "draft/ui/draft_screen.h"
 
+#include "draft/ui/draft_widgets.h"
+
 #include "league/league.h"
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
@@ -37,79 +39,6 @@
 #include <algorithm>
 
 namespace kvl {
-namespace {
-
-constexpr int KeyRole = Qt::UserRole;
-const char* const kPositionLabels[] = {"QB", "RB", "WR", "TE", "K", "DT",
-                                       "TO", "ST", "DL", "LB", "DB"};
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-// A click on a header sorts by that column, a second click on it reverses
-// the order; the header has already turned its indicator when it reports
-// the click.
-void SortOnHeaderClicks(QTreeWidget* list) {
-    QHeaderView* header = list->header();
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    QObject::connect(header, &QHeaderView::sectionClicked, list, [list, header](int column) {
-        list->sortItems(column, header->sortIndicatorOrder());
-    });
-}
-
-// A dialog of the draft: Esc cancels, and Enter presses OK or moves on like
-// Tab as EnterKeyMode says (Enter on a button presses that button).
-class DraftPanel : public QDialog {
-public:
-    DraftPanel(QWidget* parent, const char* name, const QString& title, int enterKeyMode)
-        : QDialog(parent), enterKeyMode_(enterKeyMode) {
-        setObjectName(QString::fromLatin1(name));
-        setWindowTitle(title);
-    }
-    void SetOk(QPushButton* ok) { ok_ = ok; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
-            QDialog::keyPressEvent(event);
-            return;
-        }
-        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
-            button->click();
-        } else if (enterKeyMode_ == 1 && ok_ != nullptr && ok_->isEnabled()) {
-            ok_->click();
-        } else {
-            focusNextChild();
-        }
-    }
-
-private:
-    int enterKeyMode_;
-    QPushButton* ok_ = nullptr;
-};
-
-QPushButton* DialogButton(QDialog* dialog, const char* name, const char* caption) {
-    auto* b = Button(dialog, name, caption);
-    b->setAutoDefault(false);
-    return b;
-}
-
-// The OK button at the foot of a panel that only shows something.
-void AddCloseRow(DraftPanel& dialog, QBoxLayout* layout, const char* name) {
-    auto* ok = DialogButton(&dialog, name, "OK");
-    dialog.SetOk(ok);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    layout->addLayout(row);
-}
-
-} // namespace
 
 int DraftDialogs::SkipChoice(int preselected) {
     DraftPanel dialog(parent_, "frmSkip", QStringLiteral("Skip Pick for Owner"), enterKeyMode_);
@@ -633,19 +562,7 @@ void DraftScreen::PickRow(QTreeWidgetItem* item) {
 }
 
 void DraftScreen::Search(const QString& text) {
-    if (text.isEmpty()) {
-        available_->clearSelection();
-        return;
-    }
-    for (int i = 0; i < available_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = available_->topLevelItem(i);
-        if (item->text(0).startsWith(text, Qt::CaseInsensitive)) {
-            available_->setCurrentItem(item);
-            available_->scrollToItem(item);
-            return;
-        }
-    }
-    QApplication::beep();
+    SearchList(available_, text);
 }
 
 void DraftScreen::Skip(bool expired) {
@@ -776,50 +693,11 @@ void DraftScreen::ManualEntry() {
         RestartClock();
         return;
     }
-    DraftPanel dialog(this, "frmManual", QStringLiteral("Manual Player Entry"),
-                      Conventions().EnterKeyMode);
-    auto* form = new QGridLayout(&dialog);
-    auto* name = new QLineEdit(&dialog);
-    name->setObjectName(QStringLiteral("txtManualName"));
-    name->setMaxLength(20);
-    auto* team = new QComboBox(&dialog);
-    team->setObjectName(QStringLiteral("cboManualTeam"));
-    for (int i = 0; i < NflTeamEntries; ++i) {
-        team->addItem(NflTeamTable(i).trimmed());
-    }
-    auto* position = new QComboBox(&dialog);
-    position->setObjectName(QStringLiteral("cboManualPos"));
-    position->addItems(run_->ManualPositions());
-    const auto label = [&dialog](const char* text, QWidget* buddy) {
-        auto* l = new QLabel(QString::fromLatin1(text), &dialog);
-        l->setBuddy(buddy);
-        return l;
-    };
-    form->addWidget(label("&Name:", name), 0, 0);
-    form->addWidget(name, 0, 1);
-    form->addWidget(label("NFL &Team:", team), 1, 0);
-    form->addWidget(team, 1, 1);
-    form->addWidget(label("&Position:", position), 2, 0);
-    form->addWidget(position, 2, 1);
-    auto* ok = DialogButton(&dialog, "cmdManualOK", "OK");
-    auto* cancel = DialogButton(&dialog, "cmdManualCancel", "Cancel");
-    dialog.SetOk(ok);
-    std::optional<int> added;
-    connect(ok, &QPushButton::clicked, &dialog, [this, &dialog, &added, name, team, position] {
-        added = run_->ManualEntry(name->text(), team->currentText(), position->currentText());
-        if (added) {
-            dialog.accept();
-        }
-    });
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    form->addLayout(row, 3, 0, 1, 2);
-    dialog.resize(std::max(380, dialog.sizeHint().width()), dialog.sizeHint().height());
-    name->setFocus();
-    dialog.exec();
+    const std::optional<int> added = RunManualEntryDialog(
+        this, Conventions().EnterKeyMode, run_->ManualPositions(),
+        [this](const QString& name, const QString& team, const QString& position) {
+            return run_->ManualEntry(name, team, position);
+        });
     if (added) {
         // SortUndrafted: back in name order, the new player selected.
         available_->sortByColumn(0, Qt::AscendingOrder);
