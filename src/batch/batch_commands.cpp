@@ -21,6 +21,7 @@ const CommandRegistry& BatchCommands() {
         AddStreamCommands(r);
         AddSettingsCommands(r);
         AddInquiryCommands(r);
+        AddPlayerCommands(r);
         return r;
     }();
     return registry;
