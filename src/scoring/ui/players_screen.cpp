@@ -105,7 +105,9 @@ PlayersScreen::PlayersScreen(Session& session, PlayerFile& players, League* leag
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
     Body()->addLayout(buttons);
-    SetOkCancel(ok_, nullptr);
+    SetOkCancel(ok_, cancel_);
+    // Cancel first returns from the player frame to the list.
+    disconnect(cancel_, &QAbstractButton::clicked, this, &QWidget::close);
     SetHelpText(cancel_, QStringLiteral("Click this button to return without saving changes."));
     connect(ok_, &QPushButton::clicked, this, &PlayersScreen::OkCommand);
     connect(cancel_, &QPushButton::clicked, this, &PlayersScreen::CancelCommand);
@@ -466,6 +468,15 @@ void PlayersScreen::FillPositionCombo() {
     position_->setCurrentIndex(std::max(at, 0));
 }
 
+void PlayersScreen::ClearFrame() {
+    filling_ = true;
+    for (QLineEdit* box : {id_, name_, salary_}) {
+        box->clear();
+    }
+    injured_->setChecked(false);
+    filling_ = false;
+}
+
 void PlayersScreen::FillFrame() {
     filling_ = true;
     id_->setText(shown_.PlayerId.trimmed());
@@ -593,6 +604,7 @@ void PlayersScreen::WeekMoved(int week) {
         const QSignalBlocker blocker(week_);
         week_->setValue(shownWeek_);
         if (!CommitAll()) {
+            FocusRefused();
             return;
         }
         week_->setValue(week);
@@ -605,9 +617,15 @@ void PlayersScreen::WeekMoved(int week) {
 bool PlayersScreen::Refuse(QLineEdit* box, const QString& text, const QString& title,
                            MessageIcon icon) {
     Prompts().Show(text, title.isEmpty() ? session_.MessageTitle : title, icon);
-    box->setFocus();
-    box->selectAll();
+    refused_ = box;
     return false;
+}
+
+void PlayersScreen::FocusRefused() {
+    if (refused_) {
+        refused_->setFocus();
+        refused_->selectAll();
+    }
 }
 
 bool PlayersScreen::CommitId() {
@@ -752,14 +770,6 @@ bool PlayersScreen::eventFilter(QObject* watched, QEvent* event) {
     return FullScreen::eventFilter(watched, event);
 }
 
-void PlayersScreen::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        CancelCommand();
-        return;
-    }
-    FullScreen::keyPressEvent(event);
-}
-
 // ---- Commands --------------------------------------------------------------------
 
 void PlayersScreen::OkCommand() {
@@ -776,6 +786,7 @@ void PlayersScreen::OkCommand() {
         return;
     }
     if (!CommitAll()) {
+        FocusRefused();
         return;
     }
     if (Dirty() && !SaveShown()) {
@@ -809,6 +820,7 @@ void PlayersScreen::CancelCommand() {
         return;
     }
     ShowList();
+    ClearFrame();
     list_->clearSelection();
 }
 

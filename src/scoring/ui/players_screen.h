@@ -6,6 +6,8 @@
 #include "platform/ui/full_screen.h"
 #include "scoring/stat_boxes.h"
 
+#include <QPointer>
+
 #include <array>
 #include <map>
 #include <optional>
@@ -58,7 +60,6 @@ public:
     bool ShowPlayer(const QString& recordKey);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -70,6 +71,8 @@ private:
     QString SelectedKey() const;
     void ShowList();
     void FillFrame();
+    // Cancel leaves the player frame empty.
+    void ClearFrame();
     void FillWeek();
     void FillPlays();
     void FillPositionCombo();
@@ -87,6 +90,8 @@ private:
     // Every box of the frame, as OK and a move of the week need them.
     bool CommitAll();
     bool Refuse(QLineEdit* box, const QString& text, const QString& title, MessageIcon icon);
+    // The cursor back to the box refused last.
+    void FocusRefused();
     void UpdateChanged();
     bool Dirty() const;
     bool SaveShown();
@@ -135,6 +140,7 @@ private:
     bool isNew_ = false;
     int shownWeek_ = 1;
     bool filling_ = false;
+    QPointer<QLineEdit> refused_;
 };
 
 } // namespace kvl
