@@ -238,6 +238,7 @@ void PlayersScreen::ShowList() {
     search_->clear();
     original_.reset();
     isNew_ = false;
+    typed_ = false;
     MarkChanged(false);
     search_->setFocus();
 }
@@ -391,6 +392,13 @@ void PlayersScreen::BuildFrame() {
     layout->addLayout(playsRow);
     layout->addStretch();
     pages_->addWidget(page);
+    // Text typed into a box and not yet taken is a change too.
+    for (QLineEdit* box : page->findChildren<QLineEdit*>()) {
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            typed_ = true;
+            MarkChanged(Dirty());
+        });
+    }
 
     CheckOnLeave(id_, [this] { return CommitId(); });
     CheckOnLeave(name_, [this] { return CommitName(); });
@@ -560,6 +568,7 @@ bool PlayersScreen::ShowPlayer(const QString& recordKey) {
     baseline_ = players_.Buffer;
     shown_ = players_.Buffer;
     isNew_ = false;
+    typed_ = false;
     pages_->setCurrentIndex(1);
     {
         const QSignalBlocker blocker(week_);
@@ -744,10 +753,12 @@ bool PlayersScreen::CommitAll() {
 }
 
 bool PlayersScreen::Dirty() const {
-    return FrameShown() && !viewOnly_ && shown_ != baseline_;
+    return FrameShown() && !viewOnly_ && (shown_ != baseline_ || typed_);
 }
 
 void PlayersScreen::UpdateChanged() {
+    // Called when a box has been taken: nothing typed waits any more.
+    typed_ = false;
     MarkChanged(Dirty());
 }
 
@@ -789,7 +800,7 @@ void PlayersScreen::OkCommand() {
         FocusRefused();
         return;
     }
-    if (Dirty() && !SaveShown()) {
+    if (shown_ != baseline_ && !SaveShown()) {
         return;
     }
     ShowList();
@@ -834,6 +845,7 @@ void PlayersScreen::AddCommand() {
     baseline_ = shown_;
     original_.reset();
     isNew_ = true;
+    typed_ = false;
     pages_->setCurrentIndex(1);
     {
         const QSignalBlocker blocker(week_);

@@ -140,6 +140,8 @@ private:
     bool isNew_ = false;
     int shownWeek_ = 1;
     bool filling_ = false;
+    // A box has been typed into since it was last taken.
+    bool typed_ = false;
     QPointer<QLineEdit> refused_;
 };
 

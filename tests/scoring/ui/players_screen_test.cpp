@@ -169,6 +169,13 @@ private Q_SLOTS:
         QVERIFY(!screen.FrameShown());
         QVERIFY(search->text().isEmpty());
         QCOMPARE(p.Record(2).NflTeam, QStringLiteral("DAL"));
+        // Text typed and not yet taken counts as a change.
+        QVERIFY(screen.ShowPlayer(QStringLiteral("0002")));
+        TypeInto(Box(&screen, "txtName"), QStringLiteral("Hillman,Ty"));
+        p.t.prompter.Expect(kDiscard, Answer::Yes);
+        Click(&screen, "cmdCancel");
+        QVERIFY(!screen.FrameShown());
+        QCOMPARE(p.Record(2).PlayerName.trimmed(), QStringLiteral("Hill,Ty"));
         Click(&screen, "cmdCancel");
         QVERIFY(!screen.isVisible());
         p.ExpectDone();
