@@ -64,12 +64,12 @@ IdEntry EnterPlayerId(const PlayerFile& players, QStringView typed, const QStrin
                       const QString& ownRecordKey) {
     IdEntry entry;
     const double value = Val(typed);
-    const int64_t number = RoundHalfAway(value);
-    if (value < 0 || number > 99999) {
+    if (value < 0 || value >= 99999.5) {
         entry.Refused = Refusal{QString::fromLatin1(IdRangeMessage),
                                 QString::fromLatin1(PlayerIdTitle), MessageIcon::None};
         return entry;
     }
+    const int64_t number = RoundHalfAway(value);
     entry.Id = number == 0 ? QString() : QStringLiteral("%1").arg(number, 5, 10, QChar(u'0'));
     if (entry.Id != idOnEntry.trimmed() && IdTakenByAnother(players, entry.Id, ownRecordKey)) {
         entry.Refused = Refusal{QString::fromLatin1(IdTakenMessage),

@@ -80,6 +80,8 @@ TEST_F(PlayerMaintenanceTest, IdBoxPadsAndKeepsIdsUnique) {
         {u"abc", "00555", 3, "", {}},
         {u"-5", "", 3, "", QString::fromLatin1(IdRangeMessage)},
         {u"100000", "", 3, "", QString::fromLatin1(IdRangeMessage)},
+        {u"1e300", "", 3, "", QString::fromLatin1(IdRangeMessage)},
+        {u"99999.4", "", 3, "99999", {}},
     };
     for (const auto& c : cases) {
         const std::string label = QString::fromUtf16(c.typed).toStdString();
