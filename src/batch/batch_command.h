@@ -113,6 +113,7 @@ void AddMailCommands(CommandRegistry& registry);
 void AddStreamCommands(CommandRegistry& registry);
 void AddSettingsCommands(CommandRegistry& registry);
 void AddInquiryCommands(CommandRegistry& registry);
+void AddPlayerCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.

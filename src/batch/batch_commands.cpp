@@ -22,6 +22,7 @@ const CommandRegistry& BatchCommands() {
         AddStreamCommands(r);
         AddSettingsCommands(r);
         AddInquiryCommands(r);
+        AddPlayerCommands(r);
         return r;
     }();
     return registry;

@@ -310,7 +310,9 @@ void MainWindow::BuildMenus() {
         nullptr, QStringLiteral("NFL"), QStringLiteral("&NFL Info."),
         {
             {0, "&Player Maintenance", QKeySequence(QStringLiteral("Ctrl+P")),
-             [this] { NotAvailable(QStringLiteral("Player Maintenance")); }},
+             [this] {
+                 OpenNamedScreen(QStringLiteral("Players"), QStringLiteral("Player Maintenance"));
+             }},
             {1,
              "Stats &Inquiry",
              {},
@@ -766,6 +768,14 @@ void MainWindow::OpenScreen(FullScreen* screen) {
         screen->deleteLater();
     });
     screen->OpenOver(this);
+}
+
+Progress::Callback MainWindow::LeagueStatusProgress(const QString& label) {
+    return [this, label](qint64 done, qint64 total, const QString&) {
+        leagueStatus_->setText(
+            total > 0 ? QStringLiteral("%1 %2%").arg(label).arg(done * 100 / total) : label);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
 }
 
 Progress MainWindow::StatusProgress(const QString& label) {

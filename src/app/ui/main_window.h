@@ -56,6 +56,10 @@ public:
     // fresh league the schedule and the scoring tables. True when completed.
     bool GuidedSetup(League& league, bool freshLeague);
 
+    // A progress callback that shows how far a long run is in the left status
+    // panel; the panel is given back its text by RefreshLeagueState.
+    Progress::Callback LeagueStatusProgress(const QString& label);
+
     // Opens a registered screen; says so when it is not part of this version.
     bool OpenNamedScreen(const QString& name, const QString& caption,
                          const ScreenRequest& request = {});

@@ -23,7 +23,9 @@
 #include "reports/ui/nfl_schedule_preview.h"
 #include "reports/ui/report_preview_screen.h"
 #include "reports/ui/reports_screen.h"
+#include "scoring/player_maintenance.h"
 #include "scoring/ui/import_stats_screen.h"
+#include "scoring/ui/players_screen.h"
 #include "scoring/ui/scoring_screens.h"
 #include "season/ui/salaries_screen.h"
 #include "season/ui/schedule_screen.h"
@@ -90,7 +92,19 @@ void RegisterSeasonScreens(ScreenRegistry& screens, Session& session, League& le
                            PlayerFile& players) {
     screens.Add(QStringLiteral("TeamMaintenance"),
                 [&session, &league, &players](const ScreenRequest& r) -> FullScreen* {
-                    return TeamScreen::Create(session, league, players, std::max(1, r.Argument));
+                    TeamScreen* screen =
+                        TeamScreen::Create(session, league, players, std::max(1, r.Argument));
+                    if (screen) {
+                        screen->ShowPlayerInfo = [&session, &league, &players,
+                                                  screen](const QString& key) {
+                            // View-only, in the team screen's place; Cancel comes back.
+                            PlayersScreen view(session, players, &league, key, {}, screen);
+                            view.setWindowFlag(Qt::Window);
+                            view.setGeometry(screen->window()->geometry());
+                            view.RunModally();
+                        };
+                    }
+                    return screen;
                 });
     screens.Add(QStringLiteral("Transactions"),
                 [&session, &league](const ScreenRequest& r) -> FullScreen* {
@@ -111,6 +125,23 @@ void RegisterSeasonScreens(ScreenRegistry& screens, Session& session, League& le
 
 void RegisterScoringScreens(ScreenRegistry& screens, Session& session, League& league,
                             PlayerFile& players, const std::function<MainWindow*()>& mainWindow) {
+    screens.Add(QStringLiteral("Players"),
+                [&session, &league, &players, mainWindow](const ScreenRequest&) -> FullScreen* {
+                    if (!players.IsOpen()) {
+                        session.Prompts().Show(QString::fromLatin1(NoPlayersPresentMessage),
+                                               session.MessageTitle, MessageIcon::Warning);
+                        return nullptr;
+                    }
+                    MainWindow* window = mainWindow ? mainWindow() : nullptr;
+                    auto* screen = new PlayersScreen(
+                        session, players, league.IsOpen() ? &league : nullptr, std::nullopt,
+                        window ? window->LeagueStatusProgress(QStringLiteral("Loading players"))
+                               : Progress::Callback{});
+                    if (window) {
+                        window->RefreshLeagueState();
+                    }
+                    return screen;
+                });
     screens.AddAction(QStringLiteral("ImportStats"), [&session, &league, &players, mainWindow] {
         MainWindow* window = mainWindow();
         ImportStatsScreen* screen =

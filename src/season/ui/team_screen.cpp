@@ -326,8 +326,19 @@ QWidget* TeamScreen::BuildRosterTab() {
         roster_->selectRow(row);
         QMenu menu(this);
         QAction* remove = menu.addAction(QStringLiteral("Remove Player"));
-        if (menu.exec(roster_->viewport()->mapToGlobal(at)) == remove) {
+        QAction* info =
+            ShowPlayerInfo ? menu.addAction(QStringLiteral("NFL Player Information")) : nullptr;
+        QAction* chosen = menu.exec(roster_->viewport()->mapToGlobal(at));
+        if (chosen && chosen == remove) {
             RemoveSlot(SelectedSlot());
+        } else if (chosen && chosen == info) {
+            PlayerInfoCommand();
+        }
+    });
+    // A double click on a player's name shows his NFL information.
+    connect(roster_, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
+        if (column == ColName) {
+            PlayerInfoCommand();
         }
     });
     SetHelpText(roster_, QStringLiteral("Tick Start, Reserve or IR to set each player's lineup "
@@ -915,6 +926,19 @@ void TeamScreen::ClipboardCommand() {
     } else {
         Refresh();
     }
+}
+
+void TeamScreen::PlayerInfoCommand() {
+    const int slot = SelectedSlot();
+    if (!ShowPlayerInfo || slot < 1) {
+        return;
+    }
+    const RosterSlot& held = Roster()[std::size_t(slot - 1)];
+    if (held.IsEmpty() || !PlayerOf(slot)) {
+        return;
+    }
+    ShowPlayerInfo(held.RecordKey);
+    session_.MessageTitle = Title();
 }
 
 void TeamScreen::TransactionEntryCommand() {

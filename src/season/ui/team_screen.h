@@ -7,6 +7,7 @@
 #include "season/transactions.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -91,6 +92,11 @@ public:
     // The same from the keyboard or the context menu; row -1 is the list's
     // end. The moved player keeps the focus.
     bool MoveLineupPlayer(LineupList list, int slot, int row);
+
+    // Shows a roster player's NFL information, view-only; set by the program.
+    std::function<void(const QString& recordKey)> ShowPlayerInfo;
+    // The player of the selected roster row, shown through ShowPlayerInfo.
+    void PlayerInfoCommand();
 
     // The automatic-transaction dialog (the real one unless a test sets it).
     void SetAutoTransDialog(AutoTransDialog dialog) { autoTransDialog_ = std::move(dialog); }

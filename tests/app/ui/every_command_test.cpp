@@ -24,7 +24,6 @@ namespace {
 // command that no longer does is taken off the list.
 const std::set<QString> kNotBuiltYet = {
     QStringLiteral("Manual Stats Entry"),
-    QStringLiteral("Player Maintenance"),
     QStringLiteral("Download Stats"),
     QStringLiteral("Download Master Player Roster"),
     QStringLiteral("User Name / Password For Stats"),

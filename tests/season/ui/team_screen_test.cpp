@@ -272,6 +272,26 @@ private Q_SLOTS:
         QVERIFY2(f.t.prompter.Done(), qPrintable(f.t.prompter.Failures().join(u'\n')));
     }
 
+    void aDoubleClickedNameShowsThatPlayersInformation() {
+        Fixture f;
+        auto screen = f.Open();
+        QVERIFY(screen);
+        QStringList shown;
+        screen->ShowPlayerInfo = [&shown](const QString& key) { shown << key; };
+        auto* roster = Control<QTableWidget>(screen.get(), QStringLiteral("grdRoster"));
+        QVERIFY(roster);
+        const int slot = SlotOf(*screen, 4);
+        for (int row = 0; row < roster->rowCount(); ++row) {
+            if (roster->item(row, TeamScreen::ColName)->text().startsWith(u"Crane")) {
+                roster->setCurrentCell(row, TeamScreen::ColTeam);
+                Q_EMIT roster->cellDoubleClicked(row, TeamScreen::ColTeam);
+                QVERIFY(shown.isEmpty()); // only the name opens it
+                Q_EMIT roster->cellDoubleClicked(row, TeamScreen::ColName);
+            }
+        }
+        QCOMPARE(shown, QStringList{screen->Roster()[std::size_t(slot - 1)].RecordKey});
+    }
+
     void theRosterTicksAndARealDropGoThroughTheControls() {
         Fixture f;
         auto screen = f.Open();
