@@ -24,6 +24,7 @@
 #include "reports/ui/reports_screen.h"
 #include "scoring/ui/import_stats_screen.h"
 #include "scoring/ui/scoring_screens.h"
+#include "season/ui/manual_screen.h"
 #include "season/ui/salaries_screen.h"
 #include "season/ui/schedule_screen.h"
 #include "season/ui/team_screen.h"
@@ -90,6 +91,13 @@ void RegisterSeasonScreens(ScreenRegistry& screens, Session& session, League& le
     screens.Add(QStringLiteral("TeamMaintenance"),
                 [&session, &league, &players](const ScreenRequest& r) -> FullScreen* {
                     return TeamScreen::Create(session, league, players, std::max(1, r.Argument));
+                });
+    screens.Add(QStringLiteral("Manual"),
+                [&session, &league, &players](const ScreenRequest&) -> FullScreen* {
+                    if (!players.IsOpen()) {
+                        return nullptr;
+                    }
+                    return ManualScreen::Create(session, league, players);
                 });
     screens.Add(QStringLiteral("Transactions"),
                 [&session, &league](const ScreenRequest& r) -> FullScreen* {
