@@ -74,7 +74,8 @@ TEST_F(EnterStatsBatchTest, StoresTheWeekAsTheScreenTakesItAndTheExtraPointsInTh
     EXPECT_EQ(result.value("week").toInt(), Week);
     EXPECT_EQ(result.value("nflWeek").toInt(), Week);
     EXPECT_EQ(result.value("lines").toArray().at(1).toString(), QString(43, u'='));
-    const WeekStats& week = Stored(3).Week(Week);
+    const PlayerRecord stored = Stored(3);
+    const WeekStats& week = stored.Week(Week);
     EXPECT_EQ(week.Stat(6), -5);
     EXPECT_EQ(week.Stat(7), 0);
     EXPECT_EQ(week.Misc, 3);
