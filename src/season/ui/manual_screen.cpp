@@ -323,17 +323,21 @@ void ManualScreen::BuildDetail(QLayout* into) {
     auto* miscGrid = new QGridLayout;
     misc_[1] = SmallBox(weekFrame_, QStringLiteral("txtOMisc1"));
     misc_[2] = SmallBox(weekFrame_, QStringLiteral("txtOMisc2"));
-    miscLabel_[1] = new QLabel(QStringLiteral("Misc Pts (this league):"), weekFrame_);
-    miscLabel_[2] = new QLabel(QStringLiteral("Misc Pts (all leagues):"), weekFrame_);
+    miscLabel_[1] = new QLabel(QStringLiteral("Misc (this league):"), weekFrame_);
+    miscLabel_[2] = new QLabel(QStringLiteral("Misc (all leagues):"), weekFrame_);
     points_ = SmallBox(weekFrame_, QStringLiteral("txtPoints"), 6);
     points_->setReadOnly(true);
     points_->setFocusPolicy(Qt::NoFocus);
+    detail_ = new QPushButton(QStringLiteral("View Scoring Detail"), weekFrame_);
+    detail_->setObjectName(QStringLiteral("cmdDetail"));
     miscGrid->addWidget(miscLabel_[1], 0, 0);
     miscGrid->addWidget(misc_[1], 0, 1);
+    miscGrid->addWidget(new QLabel(QStringLiteral("Fantasy Points:"), weekFrame_), 0, 2,
+                        Qt::AlignRight);
+    miscGrid->addWidget(points_, 0, 3);
     miscGrid->addWidget(miscLabel_[2], 1, 0);
     miscGrid->addWidget(misc_[2], 1, 1);
-    miscGrid->addWidget(new QLabel(QStringLiteral("Fantasy Points:"), weekFrame_), 2, 0);
-    miscGrid->addWidget(points_, 2, 1);
+    miscGrid->addWidget(detail_, 1, 2, 1, 2);
     miscGrid->setColumnStretch(2, 1);
     column->addLayout(miscGrid);
     for (int i = 0; i < 3; ++i) {
@@ -347,9 +351,6 @@ void ManualScreen::BuildDetail(QLayout* into) {
     opponent_ = new QLabel(weekFrame_);
     opponent_->setObjectName(QStringLiteral("lblOpponent"));
     column->addWidget(opponent_);
-    detail_ = new QPushButton(QStringLiteral("View Scoring Detail"), weekFrame_);
-    detail_->setObjectName(QStringLiteral("cmdDetail"));
-    column->addWidget(detail_);
     SetHelpText(detail_, QStringLiteral("Show how the player's points are made up."));
     connect(detail_, &QPushButton::clicked, this, &ManualScreen::ShowBreakdown);
 
