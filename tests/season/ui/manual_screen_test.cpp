@@ -43,6 +43,9 @@ struct ManualScreenFixture : ManualEntryFixture {
     // Types into a box and leaves it for `next`.
     void Enter(const QString& box, const QString& text, const QString& next) {
         TypeInto(Box(box), text);
+        if (text.isEmpty()) {
+            QTest::keyClick(Box(box), Qt::Key_Backspace);
+        }
         Box(next)->setFocus();
         QApplication::processEvents();
     }
@@ -216,6 +219,65 @@ private Q_SLOTS:
         QApplication::processEvents();
         QCOMPARE(f.StoredExtra(1, 1), int16_t(2));
         QVERIFY(f.ts.prompter.Failures().isEmpty());
+    }
+
+    void eachPositionGetsItsFrameAndItsBoxRules() {
+        ManualScreenFixture f;
+        QVERIFY(f.Prepare());
+        QVERIFY(f.Roster(1, 3, 12, "S")); // linebacker
+        QVERIFY(f.Roster(1, 4, 11, "S")); // team defense
+        QVERIFY(f.Open());
+        auto* list = f.Box<QTreeWidget>(QStringLiteral("lstPlayers"));
+        const auto select = [&](const QString& name) {
+            const QList<QTreeWidgetItem*> found = list->findItems(name, Qt::MatchExactly, 1);
+            QVERIFY(!found.isEmpty());
+            list->setCurrentItem(found.first());
+            QApplication::processEvents();
+        };
+
+        // Clearing the third of five plays moves the last two up.
+        for (int i = 0; i < 5; ++i) {
+            f.Enter(QStringLiteral("txtOScoring%1").arg(i), QStringLiteral("r%1").arg(i + 1),
+                    QStringLiteral("txtOScoring%1").arg(i + 1));
+        }
+        f.Enter(QStringLiteral("txtOScoring2"), QString(), QStringLiteral("txtOMisc2"));
+        QStringList boxes;
+        for (int i = 0; i < 5; ++i) {
+            boxes << f.Box(QStringLiteral("txtOScoring%1").arg(i))->text();
+        }
+        QCOMPARE(boxes, (QStringList{"R001", "R002", "R004", "R005", ""}));
+
+        select(QStringLiteral("Kendricks,Eric"));
+        QVERIFY(f.Box<QWidget>(QStringLiteral("fraDefense"))->isVisible());
+        f.Enter(QStringLiteral("txtDefense1"), QStringLiteral("1.5"),
+                QStringLiteral("txtDefense2"));
+        QCOMPARE(f.Box(QStringLiteral("txtDefense1"))->text(), QStringLiteral("1.5"));
+        QCOMPARE(f.screen->Entry().ShownWeek().Stat(5), int16_t(15));
+        f.ts.prompter.Expect(QString::fromLatin1(kSackIncrementMessage), Answer::Ok,
+                             QString::fromLatin1(kSackIncrementTitle));
+        f.Enter(QStringLiteral("txtDefense1"), QStringLiteral("1.3"),
+                QStringLiteral("txtDefense2"));
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), f.Box(QStringLiteral("txtDefense1")));
+        QCOMPARE(f.screen->Entry().ShownWeek().Stat(5), int16_t(15));
+        f.Enter(QStringLiteral("txtDefense1"), QStringLiteral("2"), QStringLiteral("txtDefense2"));
+
+        select(QStringLiteral("Defense - MIN"));
+        QVERIFY(f.Box<QWidget>(QStringLiteral("fraTeamDefense"))->isVisible());
+        f.Enter(QStringLiteral("txtDefRushAllowed"), QStringLiteral("100"),
+                QStringLiteral("txtDefPassAllowed"));
+        f.Enter(QStringLiteral("txtDefPassAllowed"), QStringLiteral("150"),
+                QStringLiteral("txtDefPointsAllowed"));
+        QCOMPARE(f.Box<QLabel>(QStringLiteral("lblTotalAllowed"))->text(), QStringLiteral("250"));
+
+        f.Box<QPushButton>(QStringLiteral("cmdOK"))->click();
+        QApplication::processEvents();
+        QCOMPARE(f.Player(4).Week(f.Week).ScoringPlays,
+                 QStringLiteral("R001R002R004R005").leftJustified(40));
+        QCOMPARE(f.Player(12).Week(f.Week).Stat(5), int16_t(20));
+        QCOMPARE(f.Player(11).Week(f.Week).Stat(2), int16_t(150));
+        QVERIFY2(f.ts.prompter.Failures().isEmpty(),
+                 qPrintable(f.ts.prompter.Failures().join(u'\n')));
     }
 
     void noRostersCloseTheScreenWithTheMessage() {
