@@ -309,7 +309,8 @@ TEST_F(ManualEntryTest, TheBreakdownStartsWithItsHeadingAndRule) {
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("** Scoring Description **            Points"));
     EXPECT_EQ(lines[1], QString(43, u'='));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Misc Points This League"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Misc Points This League")))
+        << lines[2].toStdString();
 }
 
 } // namespace
