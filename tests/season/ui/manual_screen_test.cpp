@@ -158,6 +158,21 @@ private Q_SLOTS:
         QVERIFY(f.ts.prompter.Failures().isEmpty());
     }
 
+    void closingTheWindowKeepsWhatWasTyped() {
+        ManualScreenFixture f;
+        QVERIFY(f.Prepare());
+        QVERIFY(f.Open());
+        f.Enter(QStringLiteral("txtOMisc1"), QStringLiteral("9"), QStringLiteral("txtOMisc2"));
+        TypeInto(f.Box(QStringLiteral("txtRushYards")), QStringLiteral("40"));
+        f.screen->close();
+        QApplication::processEvents();
+        QVERIFY(!f.screen->isVisible());
+        QCOMPARE(f.StoredExtra(1, 1), int16_t(9));
+        QCOMPARE(f.Player(4).Week(f.Week).Stat(6), int16_t(40));
+        QCOMPARE(f.league.Options.CurrentWeekStats, int16_t(-1));
+        QVERIFY(f.ts.prompter.Failures().isEmpty());
+    }
+
     void theNflTeamViewListsTheTeamAndTheBreakdownShowsTheCalculation() {
         ManualScreenFixture f;
         QVERIFY(f.Prepare());
