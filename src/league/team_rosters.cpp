@@ -14,13 +14,13 @@ bool UsesRollover(const LeagueOptions& options) {
     return options.RolloverOption == 1;
 }
 
+} // namespace
+
 QString MissingPlayerWarning(const QString& teamName) {
     return QStringLiteral("Warning! 1 or more players for ") + teamName.trimmed() +
            QStringLiteral(" are no longer present in the NFL Player file! Check this team's "
                           "roster and make any necessary corrections.");
 }
-
-} // namespace
 
 QString RosterPointsText(int points) {
     return (QStringLiteral("   ") + Str(int64_t(points))).right(3);

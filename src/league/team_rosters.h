@@ -40,6 +40,9 @@ struct RosterLoadOptions {
     bool CollectPlayersWithoutId = false;
 };
 
+// What a team holding a player the player file no longer has is told.
+QString MissingPlayerWarning(const QString& teamName);
+
 // Builds the roster table of league week `week` (1 to 21) of the open league.
 // Empty when the week is out of range or a team record could not be read (the
 // failure has been reported). A team holding a player the player file no

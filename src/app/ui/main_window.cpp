@@ -593,6 +593,10 @@ void MainWindow::LeagueMaintItem(int item, const QString& caption) {
         OpenNamedScreen(QStringLiteral("TeamMaintenance"), caption, ScreenRequest{1, false});
         return;
     }
+    if (item == 1) {
+        OpenNamedScreen(QStringLiteral("Manual"), caption);
+        return;
+    }
     if (item == 3) {
         // Started from the main window, the transactions open on team 1.
         OpenNamedScreen(QStringLiteral("Transactions"), caption, ScreenRequest{1, false});

@@ -27,6 +27,7 @@
 #include "scoring/ui/import_stats_screen.h"
 #include "scoring/ui/players_screen.h"
 #include "scoring/ui/scoring_screens.h"
+#include "season/ui/manual_screen.h"
 #include "season/ui/salaries_screen.h"
 #include "season/ui/schedule_screen.h"
 #include "season/ui/team_screen.h"
@@ -105,6 +106,13 @@ void RegisterSeasonScreens(ScreenRegistry& screens, Session& session, League& le
                         };
                     }
                     return screen;
+                });
+    screens.Add(QStringLiteral("Manual"),
+                [&session, &league, &players](const ScreenRequest&) -> FullScreen* {
+                    if (!players.IsOpen()) {
+                        return nullptr;
+                    }
+                    return ManualScreen::Create(session, league, players);
                 });
     screens.Add(QStringLiteral("Transactions"),
                 [&session, &league](const ScreenRequest& r) -> FullScreen* {

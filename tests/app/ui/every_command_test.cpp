@@ -23,7 +23,6 @@ namespace {
 // The commands whose screens are not built yet. Each must still say so; a
 // command that no longer does is taken off the list.
 const std::set<QString> kNotBuiltYet = {
-    QStringLiteral("Manual Stats Entry"),
     QStringLiteral("Download Stats"),
     QStringLiteral("Download Master Player Roster"),
     QStringLiteral("User Name / Password For Stats"),
