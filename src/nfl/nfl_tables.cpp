@@ -166,6 +166,30 @@ int FindNflTeam(const QString& code) {
     return -1;
 }
 
+int FindNflTeamOfData(const QString& code) {
+    struct Alias {
+        const char* data;
+        const char* table;
+    };
+    static constexpr Alias kAliases[] = {
+        {"LA", "LAR"},  {"STL", "LAR"}, {"SL", "LAR"},  {"RAM", "LAR"}, {"JAX", "JAC"},
+        {"SD", "LAC"},  {"SDG", "LAC"}, {"OAK", "LV"},  {"LVR", "LV"},  {"WSH", "WAS"},
+        {"ARZ", "ARI"}, {"BLT", "BAL"}, {"CLV", "CLE"}, {"HST", "HOU"}, {"GNB", "GB"},
+        {"KAN", "KC"},  {"NWE", "NE"},  {"NOR", "NO"},  {"SFO", "SF"},  {"TAM", "TB"},
+    };
+    const QString upper = code.trimmed().toUpper();
+    if (upper.isEmpty() || upper.size() > 3) {
+        return -1;
+    }
+    for (const Alias& alias : kAliases) {
+        if (upper == QLatin1String(alias.data)) {
+            return FindNflTeam(QString::fromLatin1(alias.table));
+        }
+    }
+    const int index = FindNflTeam(upper);
+    return index < NflTeamCount ? index : -1;
+}
+
 QString NflWeekLabel(int week) {
     if (week < 1 || week > NflMaxWeek) {
         return {};

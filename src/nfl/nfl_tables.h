@@ -29,6 +29,12 @@ QString NflTeamWebAddress(int index);
 // The index of a code among entries 0 to 32 (a two-letter code with or
 // without its blank); -1 when it is not in the table.
 int FindNflTeam(const QString& code);
+// The index 0 to 31 of a team code as other data sources write it: the
+// table's own codes and the other spellings in use ("LA" and "LAR", "JAX"
+// and "JAC", "WSH", and the codes of teams that have since moved, such as
+// "OAK", "SD" and "STL"), in any case. -1 for anything else, the free-agent
+// entry included.
+int FindNflTeamOfData(const QString& code);
 
 // The date label of NFL week 1 to 21; empty for any other week.
 QString NflWeekLabel(int week);
