@@ -1,6 +1,7 @@
 #include "scoring/open_stats_converter.h"
 
 #include "nfl/nfl_tables.h"
+#include "nfl/player_file.h"
 #include "platform/csv_table.h"
 #include "platform/file_store.h"
 #include "platform/text_codec.h"
@@ -838,8 +839,16 @@ bool Converter::Run(OpenStatsResult& result, const QString& outFolder, const QSt
                                    "written.")
                         .arg(season_));
     }
-    // Identifiers in the order of the data's own, so that the same inputs
-    // always give the same numbers.
+    // New identifiers in the order of the data's own, so that the same
+    // inputs always give the same numbers.
+    for (const auto& [gsis, p] : players_) {
+        const Side side = SideOf(p.Position);
+        if (!p.Team.isEmpty() &&
+            ((side == Side::Offense && HasOffense(p)) || (side == Side::Defense && HasDefense(p)) ||
+             (side != Side::None && HasReturns(p)))) {
+            IdentifierOf(gsis);
+        }
+    }
     const QByteArray co = CoFile();
     const QByteArray ct = CtFile();
     const QByteArray cd = CdFile();
@@ -886,6 +895,32 @@ bool Converter::Run(OpenStatsResult& result, const QString& outFolder, const QSt
 }
 
 } // namespace
+
+QSet<int> NumericPlayerIds(const PlayerFile& players) {
+    QSet<int> ids;
+    for (const PlayerIndexEntry& entry : players.PlayerIndex()) {
+        bool numeric = false;
+        const int id = entry.PlayerId.trimmed().toInt(&numeric);
+        if (numeric && id > 0) {
+            ids.insert(id);
+        }
+    }
+    return ids;
+}
+
+QString OpenStatsSummary(const OpenStatsResult& result) {
+    const auto name = [](const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); };
+    return QStringLiteral("%1: %2 players, %3: %4 teams, %5: %6 defensive players, %7: %8 "
+                          "returners")
+        .arg(name(result.Files.Co))
+        .arg(result.OffenseLines)
+        .arg(name(result.Files.Ct))
+        .arg(result.TeamLines)
+        .arg(name(result.Files.Cd))
+        .arg(result.DefenseLines)
+        .arg(name(result.Files.Cs))
+        .arg(result.ReturnLines);
+}
 
 OpenStatsResult ConvertOpenStats(const OpenStatsSources& sources, const QString& outFolder,
                                  const QString& idFile, const QSet<int>& takenIds) {

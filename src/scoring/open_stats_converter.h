@@ -7,6 +7,8 @@
 
 namespace kvl {
 
+class PlayerFile;
+
 // The three exports of the open play-by-play data one week is made from.
 struct OpenStatsSources {
     QString PlayByPlay;  // every play, one row each
@@ -42,6 +44,14 @@ struct OpenStatsResult {
 // at all; on any failure (a missing column, an unknown team code, a file that
 // cannot be read or written) the message says what, and no week is left
 // behind.
+// The numeric identifiers the open player file already gives players: new
+// players of the data get none of them.
+QSet<int> NumericPlayerIds(const PlayerFile& players);
+
+// The conversion's summary: each file's name and line count, for the
+// screen's status line and the batch output.
+QString OpenStatsSummary(const OpenStatsResult& result);
+
 OpenStatsResult ConvertOpenStats(const OpenStatsSources& sources, const QString& outFolder,
                                  const QString& idFile, const QSet<int>& takenIds = {});
 

@@ -7,11 +7,11 @@
 namespace kvl {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using RowList = std::vector<std::vector<std::string>>;
 
 struct Parsed {
     std::optional<CsvHeader> Header;
-    Rows Rows;
+    RowList Rows;
     QString Error;
 };
 
@@ -31,7 +31,7 @@ TEST(CsvTable, ReadsFieldsAsExportsWriteThem) {
     struct Case {
         const char* name;
         QByteArray text;
-        Rows rows;
+        RowList rows;
     };
     const Case cases[] = {
         {"plain LF", "a,b\n1,2\n3,4\n", {{"1", "2"}, {"3", "4"}}},
