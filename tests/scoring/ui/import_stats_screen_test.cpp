@@ -3,6 +3,8 @@
 #include "nfl/nfl_tables.h"
 #include "nfl/player_file.h"
 #include "platform/text_codec.h"
+#include "scoring/open_stats_converter.h"
+#include "scoring/open_stats_fixture.h"
 #include "scoring/ui/import_stats_screen.h"
 #include "support/ui/screen_harness.h"
 
@@ -10,10 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 
 namespace kvl::test {
@@ -145,6 +150,54 @@ private Q_SLOTS:
         QTest::mouseClick(Control<QPushButton>(screen, "cmdCancel"), Qt::LeftButton);
         QTRY_VERIFY(!screen);
         QVERIFY(f.main.isVisible());
+    }
+
+    void openPlayByPlayDataIsConvertedAndImported() {
+        Fixture f;
+        const auto write = [&f](const QString& name, const QByteArray& bytes) {
+            QFile file(f.t.PathOf(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write("pbp.csv", Csv(kPbpColumns, PlayRows(1)));
+        write("stats.csv", Csv(kStatColumns, StatRows(1)));
+        write("rosters.csv", Csv(kRosterColumns, RosterRows()));
+
+        // A CSV chosen in the command's dialog opens the screen on the open
+        // data choice.
+        f.t.prompter.ExpectFile(f.t.PathOf("pbp.csv"));
+        QPointer<ImportStatsScreen> screen =
+            ImportStatsScreen::Open(f.Context(), f.t.session(), f.players, &f.league, &f.main);
+        QVERIFY(screen);
+        QVERIFY(QTest::qWaitForWindowExposed(screen.data()));
+        QVERIFY(Control<QRadioButton>(screen, "optOpenData")->isChecked());
+        QVERIFY(!Control<QRadioButton>(screen, "optStatsFiles")->isEnabled());
+        QCOMPARE(Control<QLineEdit>(screen, "txtPlayByPlayFile")->text(), f.t.PathOf("pbp.csv"));
+        QCOMPARE(Control<QSpinBox>(screen, "spnWeek")->value(), 1);
+
+        f.t.prompter.ExpectFile(f.t.PathOf("stats.csv"));
+        QTest::mouseClick(Control<QPushButton>(screen, "cmdPlayerStatsFile"), Qt::LeftButton);
+        QCOMPARE(Control<QLineEdit>(screen, "txtPlayerStatsFile")->text(), f.t.PathOf("stats.csv"));
+
+        // Without the rosters nothing runs.
+        f.t.prompter.Expect("Please choose the play-by-play, player stats and rosters files (CSV).",
+                            Answer::Ok, QString("Import Stats"));
+        QTest::mouseClick(Control<QPushButton>(screen, "cmdOK"), Qt::LeftButton);
+        QVERIFY2(f.t.prompter.Done(), qPrintable(f.t.prompter.Failures().join('\n')));
+        QCOMPARE(Control<QLabel>(screen, "lblPlayersAdded")->text(), QString());
+
+        Control<QLineEdit>(screen, "txtRostersFile")->setText(f.t.PathOf("rosters.csv"));
+        QTest::mouseClick(Control<QPushButton>(screen, "cmdOK"), Qt::LeftButton);
+        QVERIFY2(f.t.prompter.Done(), qPrintable(f.t.prompter.Failures().join('\n')));
+        QVERIFY(screen->Result().Completed);
+        QCOMPARE(Control<QLabel>(screen, "lblStatus")->text(),
+                 QStringLiteral("Import process completed."));
+        QCOMPARE(Control<QLabel>(screen, "lblPlayersAdded")->text(), QStringLiteral("9"));
+        QVERIFY(
+            Control<QListWidget>(screen, "lstAdded")->item(0)->text().endsWith("Prescottt, Dak"));
+        QVERIFY(QFile::exists(f.t.PathOf(OpenStatsIdFileName)));
+        QTest::mouseClick(Control<QPushButton>(screen, "cmdCancel"), Qt::LeftButton);
+        QTRY_VERIFY(!screen);
     }
 
     void escapeDuringTheRunStopsItAndKeepsTheScreenOpen() {
