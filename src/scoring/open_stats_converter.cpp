@@ -515,6 +515,9 @@ bool Converter::ReadPlayByPlay() {
             d.Interceptions += Int(row, c["interception"]);
             d.FumblesRecovered += Int(row, c["fumble_lost"]);
             d.Safeties += Int(row, c["safety"]);
+            // The export names the receiving team as the one with the ball
+            // on a kickoff, and the punting team on a punt: each return is
+            // counted for the side that made it.
             const int returned = Int(row, c["return_yards"]);
             if (type == u"kickoff") {
                 o.ReturnYards += returned;

@@ -91,6 +91,24 @@ TEST(CsvTable, StopsWhenTheHandlerSaysSo) {
         ReadCsv("a\n1\n2\n3\n", [&](const std::vector<std::string>&) { return ++seen < 2; });
     EXPECT_TRUE(header.has_value());
     EXPECT_EQ(seen, 2);
+
+    // The header comes first, and may end the reading before any row.
+    seen = 0;
+    int headerWidth = 0;
+    const auto stopped = ReadCsv(
+        "a,b\n1,2\n",
+        [&](const std::vector<std::string>&) {
+            ++seen;
+            return true;
+        },
+        nullptr,
+        [&](const CsvHeader& h) {
+            headerWidth = int(h.Names.size());
+            return false;
+        });
+    EXPECT_TRUE(stopped.has_value());
+    EXPECT_EQ(headerWidth, 2);
+    EXPECT_EQ(seen, 0);
 }
 
 TEST(CsvTable, FileLongerThanTheLimitIsRefused) {

@@ -174,19 +174,19 @@ TEST_F(OpenStatsTest, ConvertedWeekImportsAndScoresAsWorkedByHand) {
         int points;
     };
     const Case cases[] = {
-        {IdOf(kDalQb), 9 - 2 + 6},    // 245 yards, an interception, a 45-yard pass TD
-        {IdOf(kDalWr), 10 + 6},       // 101 yards, a 45-yard catch TD
-        {IdOf(kDalRb), 6 - 2 + 2},    // 62 yards, a lost fumble, a rushing two-point play
-        {IdOf(kDalK), 5 - 1 + 1},     // 48 yards made, 52 missed, one extra point
-        {IdOf(kGbQb), 8 + 2},         // 210 yards, a two-point pass (the nullified TD is not)
-        {IdOf(kGbRb), 4 + 6},         // 40 yards, a 3-yard rushing TD (the safety is the defense's)
-        {IdOf(kGbTe), 3 + 2},         // 33 yards, a two-point catch
-        {IdOf(kGbK), 1 - 1 - 1},      // one extra point made, one missed, a blocked field goal
-        {IdOf(kGbWr), 6},             // a kickoff returned for a TD
-        {IdOf(kGbDb), 5 + 2 + 6},     // 5 tackles, an interception returned for a TD
-        {IdOf(kDalLb), 7 + 2 + 6},    // 7 tackles, a whole sack, the blocked punt TD
-        {"DTDAL", 1 + 2 + 2 + 4 + 6}, // sack, recovery, safety, two blocked kicks, blocked punt TD
-        {"DTGB ", 2 + 2 + 6 + 6},     // interception, recovery, kickoff and interception TDs
+        {IdOf(kDalQb), 9 - 2 + 6}, // 245 yards, an interception, a 45-yard pass TD
+        {IdOf(kDalWr), 10 + 6},    // 101 yards, a 45-yard catch TD
+        {IdOf(kDalRb), 6 - 2 + 2}, // 62 yards, a lost fumble, a rushing two-point play
+        {IdOf(kDalK), 5 - 1 + 1},  // 48 yards made, 52 missed, one extra point
+        {IdOf(kGbQb), 8 + 2},      // 210 yards, a two-point pass (the nullified TD is not)
+        {IdOf(kGbRb), 4 + 6},      // 40 yards, a 3-yard rushing TD (the safety is the defense's)
+        {IdOf(kGbTe), 3 + 2},      // 33 yards, a two-point catch
+        {IdOf(kGbK), 1 - 1 - 1},   // one extra point made, one missed, a blocked field goal
+        {IdOf(kGbWr), 6},          // a kickoff returned for a TD
+        {IdOf(kGbDb), 5 + 2 + 6},  // 5 tackles, an interception returned for a TD
+        {IdOf(kDalLb), 7 + 2 + 6}, // 7 tackles, a whole sack, the blocked punt TD
+        {"DTDAL", 1 + 2 + 4 + 6},  // sack, safety, two blocked kicks, blocked punt TD
+        {"DTGB ", 2 + 2 + 6 + 6},  // interception, recovery, kickoff and interception TDs
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.id.isEmpty());
