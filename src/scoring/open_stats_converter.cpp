@@ -16,7 +16,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <set>
 
 namespace kvl {
 namespace {
@@ -241,6 +240,7 @@ private:
 
     // The table index of a data team code; a message naming it when
     // unknown. kNoTeam for an empty code (a player without a team).
+    static constexpr int kUnknownTeam = -1;
     static constexpr int kNoTeam = -2;
     int Team(const QString& code, const char* where) {
         if (code.isEmpty()) {
@@ -335,7 +335,7 @@ bool Converter::ReadRosters() {
                 return true; // a weekly roster's row of this week stands
             }
             const int team = Team(Text(row, c["team"]), "rosters");
-            if (team == -1) {
+            if (team == kUnknownTeam) {
                 return false;
             }
             e = {LastFirst(Text(row, c["last_name"]), Text(row, c["first_name"])),
@@ -367,7 +367,7 @@ bool Converter::ReadPlayerStats() {
             PlayerWeek& p = Player(id);
             if (p.Team.isEmpty() && c["team|recent_team"] >= 0) {
                 const int team = Team(Text(row, c["team|recent_team"]), "player statistics");
-                if (team == -1) {
+                if (team == kUnknownTeam) {
                     return false;
                 }
                 p.Team = team < 0 ? QString() : NflTeamCode(team);
@@ -458,7 +458,7 @@ bool Converter::ReadPlayByPlay() {
             anyPlay = true;
             const int home = Team(Text(row, c["home_team"]), "play-by-play");
             const int away = Team(Text(row, c["away_team"]), "play-by-play");
-            if (home == -1 || away == -1) {
+            if (home == kUnknownTeam || away == kUnknownTeam) {
                 return false;
             }
             if (home < 0 || away < 0) {
@@ -478,7 +478,7 @@ bool Converter::ReadPlayByPlay() {
             }
             const int offense = Team(Text(row, c["posteam"]), "play-by-play");
             const int defense = Team(Text(row, c["defteam"]), "play-by-play");
-            if (offense == -1 || defense == -1) {
+            if (offense == kUnknownTeam || defense == kUnknownTeam) {
                 return false;
             }
             if (offense < 0 || defense < 0) {
@@ -570,7 +570,7 @@ bool Converter::ReadPlayByPlay() {
                 return true;
             }
             const int scorer = Team(tdTeamCode, "play-by-play");
-            if (scorer == -1) {
+            if (scorer == kUnknownTeam) {
                 return false;
             }
             // Returns and recoveries: what kind of score it was decides who
