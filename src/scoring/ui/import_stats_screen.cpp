@@ -45,6 +45,7 @@ ImportStatsScreen::ImportStatsScreen(ScreenContext context, Session& session, Pl
     file->setWordWrap(true);
     file->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(QStringLiteral("File:"), file);
+    form->setRowVisible(file, haveFiles);
     Body()->addLayout(form);
 
     auto* choices = new QHBoxLayout;
