@@ -33,27 +33,27 @@ public:
     // False with the message naming the first missing column.
     bool Find(const CsvHeader& header, const QString& fileKind,
               std::initializer_list<const char*> required, QString& message) {
-        for (const char* spec : required) {
-            const int at = Lookup(header, QString::fromLatin1(spec));
+        for (const char* wanted : required) {
+            const int at = Lookup(header, QString::fromLatin1(wanted));
             if (at < 0) {
                 message = QStringLiteral("The %1 file has no column \"%2\"; nothing was written.")
-                              .arg(fileKind, QString::fromLatin1(spec).replace(u'|', "\" or \""));
+                              .arg(fileKind, QString::fromLatin1(wanted).replace(u'|', "\" or \""));
                 return false;
             }
-            at_[QString::fromLatin1(spec)] = at;
+            at_[QString::fromLatin1(wanted)] = at;
         }
         return true;
     }
     void FindOptional(const CsvHeader& header, std::initializer_list<const char*> names) {
-        for (const char* spec : names) {
-            at_[QString::fromLatin1(spec)] = Lookup(header, QString::fromLatin1(spec));
+        for (const char* wanted : names) {
+            at_[QString::fromLatin1(wanted)] = Lookup(header, QString::fromLatin1(wanted));
         }
     }
-    int operator[](const char* spec) const { return at_.value(QString::fromLatin1(spec), -1); }
+    int operator[](const char* wanted) const { return at_.value(QString::fromLatin1(wanted), -1); }
 
 private:
-    static int Lookup(const CsvHeader& header, const QString& spec) {
-        for (const QString& name : spec.split(u'|')) {
+    static int Lookup(const CsvHeader& header, const QString& wanted) {
+        for (const QString& name : wanted.split(u'|')) {
             const int at = header.Column(name);
             if (at >= 0) {
                 return at;
