@@ -157,12 +157,13 @@ Side SideOf(const QString& position) {
     return position.isEmpty() ? Side::None : Side::Offense;
 }
 
-// "Last, First" in at most twenty characters.
+// "Last,First", as the master rosters write names, in at most twenty
+// characters.
 QString LastFirst(const QString& last, const QString& first) {
     if (first.isEmpty()) {
         return last;
     }
-    return last + QStringLiteral(", ") + first;
+    return last + u',' + first;
 }
 
 QString Play(QChar code, int yards) {

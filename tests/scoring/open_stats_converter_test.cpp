@@ -164,7 +164,7 @@ TEST_F(OpenStatsTest, ConvertedWeekImportsAndScoresAsWorkedByHand) {
     EXPECT_EQ(imported.Added, 11);
 
     const PlayerRecord lamb = ById(IdOf(kDalWr));
-    EXPECT_EQ(lamb.PlayerName.trimmed(), "Lamb, Cee");
+    EXPECT_EQ(lamb.PlayerName.trimmed(), "Lamb,Cee");
     EXPECT_EQ(lamb.Position, "WR");
     EXPECT_EQ(lamb.Week(5).Stat(10), 25); // kickoff return yards
 
