@@ -1,6 +1,7 @@
 #include "platform/batch_prompter.h"
 #include "platform/curl_http_client.h"
 #include "platform/process_launcher.h"
+#include "platform/program_folder.h"
 #include "platform/single_instance.h"
 #include "updater/ui/update_window.h"
 #include "updater/update_flow.h"
@@ -39,7 +40,7 @@ struct Options {
 const char* kUsage =
     "usage: uplinker [--folder DIR] [--yes | --no] [--server https://HOST/PATH]\n"
     "                [--ca-file PEM] [--wait SECONDS]\n"
-    "  --folder DIR     the program folder (CurrentVersion.dat); the current folder by default\n"
+    "  --folder DIR     the program folder (CurrentVersion.dat), as kvl's --folder\n"
     "  --yes, --no      no window: answer every question so; messages go to stderr\n"
     "  --server URL     where version.dat, kvupdate.exe and kvupdate.sig are (https only)\n"
     "  --ca-file PEM    trust the certificates in PEM in place of the system's\n"
@@ -47,7 +48,6 @@ const char* kUsage =
 
 std::optional<Options> ParseArguments(const QStringList& args, QString* why) {
     Options o;
-    o.Folder = QDir::currentPath();
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -78,6 +78,7 @@ std::optional<Options> ParseArguments(const QStringList& args, QString* why) {
         *why = QStringLiteral("--server must be an https address");
         return std::nullopt;
     }
+    o.Folder = kvl::ResolveProgramFolder(o.Folder);
     if (!QFileInfo(o.Folder).isDir()) {
         *why = QStringLiteral("no such folder: ") + o.Folder;
         return std::nullopt;
@@ -158,33 +159,18 @@ int main(int argc, char* argv[]) {
         return ok ? kExitOk : kExitFailed;
     }
 
-    kvl::UpdateWindow* window = nullptr;
+    QWidget* window = nullptr;
     const QString helpPage = QDir(options->Folder).filePath(QStringLiteral("help/index.html"));
     kvl::UpdatePrompter prompter(
-        [&window]() -> QWidget* { return window; },
+        [&window] { return window; },
         [&processes, helpPage](const QString&) { processes.Open(helpPage); });
-    // The window's prompter hands the flow's questions to the window's
-    // thread; it exists only once the window does, so the flow is made after.
-    std::unique_ptr<kvl::UpdateFlow> flow;
-    struct Forward : kvl::Prompter {
-        kvl::Prompter* target = nullptr;
-        kvl::Answer Ask(const kvl::Message& m) override { return target->Ask(m); }
-        std::optional<QString> Input(const kvl::InputRequest&) override { return std::nullopt; }
-        std::optional<QString> OpenFile(const kvl::FileRequest&) override { return std::nullopt; }
-        std::optional<QString> SaveFile(const kvl::FileRequest&) override { return std::nullopt; }
-        std::optional<QString> ChooseFolder(const kvl::FileRequest&) override {
-            return std::nullopt;
-        }
-    } forward;
-    forward.target = &prompter;
-    flow = std::make_unique<kvl::UpdateFlow>(
-        settings, kvl::UpdateSeams{http, processes, kvlChannel, signature, forward, pause});
-    if (!flow->Start()) {
+    kvl::GuiThreadPrompter guiPrompter(app.get(), prompter);
+    kvl::UpdateFlow flow(settings, {http, processes, kvlChannel, signature, guiPrompter, pause});
+    if (!flow.Start()) {
         return kExitFailed;
     }
-    kvl::UpdateWindow dialog(*flow, prompter);
+    kvl::UpdateWindow dialog(flow);
     window = &dialog;
-    forward.target = &dialog.Prompts();
     dialog.exec();
     return kExitOk;
 }

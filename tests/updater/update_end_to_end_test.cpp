@@ -72,7 +72,7 @@ public:
     Helper(const QStringList& args, const QProcessEnvironment& env) {
         process_.setProcessEnvironment(env);
         process_.start(QStringLiteral("python3"), QStringList{QStringLiteral("-u")} + args);
-        while (ready_.isEmpty() && process_.waitForReadyRead(10000)) {
+        while (!ready_.contains(u'\n') && process_.waitForReadyRead(10000)) {
             ready_ += QString::fromUtf8(process_.readAllStandardOutput());
         }
     }
@@ -91,7 +91,7 @@ private:
 const QString kNotes = QStringLiteral("What is new in 2026.1.2:\n- better things\n");
 
 class UpdateEndToEnd : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         ASSERT_TRUE(root_.isValid());
         env_ = QProcessEnvironment::systemEnvironment();
@@ -102,6 +102,7 @@ protected:
         env_.remove(QStringLiteral("KVUPDATE_FAIL_AT_STEP"));
 
         // The installed programs, with uplinker among them.
+        QDir().mkpath(Programs());
         ASSERT_TRUE(QFile::copy(QStringLiteral(UPLINKER_TEST_PATH), Programs("uplinker")));
         QFile::setPermissions(Programs("uplinker"), QFile::permissions(UPLINKER_TEST_PATH));
         Write(Programs("kvl"), KvlScript("old kvl"), true);
@@ -143,10 +144,11 @@ protected:
     QString Path(const QString& rel) const { return root_.filePath(rel); }
     QString Path(const char* rel) const { return Path(QString::fromLatin1(rel)); }
     QString Programs(const char* rel = "") const {
-        return Path(QStringLiteral("programs/") + QString::fromLatin1(rel));
+        return *rel ? Path(QStringLiteral("programs/") + QString::fromLatin1(rel))
+                    : Path("programs");
     }
     QString Data(const char* rel = "") const {
-        return Path(QStringLiteral("data/") + QString::fromLatin1(rel));
+        return *rel ? Path(QStringLiteral("data/") + QString::fromLatin1(rel)) : Path("data");
     }
     QString Site(const char* rel = "") const {
         return Path(QStringLiteral("site/") + QString::fromLatin1(rel));

@@ -24,7 +24,14 @@ public:
     HttpResponse Download(const QUrl& url, const QString& path, qint64 maxBytes,
                           const std::function<void(qint64)>& progress) override {
         events_ << QStringLiteral("download ") + url.path();
-        return HttpClient::Download(url, path, maxBytes, progress);
+        HttpResponse reply = replies.value(url.path());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(reply.Body.left(maxBytes)) < 0) {
+            return HttpResponse{false, 0, {}, QStringLiteral("cannot write")};
+        }
+        progress(file.size());
+        reply.Body.clear();
+        return reply;
     }
     QMap<QString, HttpResponse> replies;
 
@@ -111,7 +118,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     void Serve(const QString& path, const QByteArray& body, int status = 200) {
-        http_.replies[path] = HttpResponse{true, status, body, {}};
+        http_.replies[QStringLiteral("/update") + path] = HttpResponse{true, status, body, {}};
     }
     UpdateFlow Flow() {
         return UpdateFlow(settings_, UpdateSeams{http_, processes_, kvl_, signature_, prompts_,

@@ -108,32 +108,17 @@ Answer UpdatePrompter::Ask(const Message& message) {
     }
 }
 
-// Runs each message box on the window's thread and hands back the answer.
-class UpdateWindow::CrossThreadPrompter : public Prompter {
-public:
-    CrossThreadPrompter(QObject* home, Prompter& target) : home_(home), target_(target) {}
-    Answer Ask(const Message& message) override {
-        if (QThread::currentThread() == home_->thread()) {
-            return target_.Ask(message);
-        }
-        Answer answer = Answer::Cancel;
-        QMetaObject::invokeMethod(
-            home_, [&] { answer = target_.Ask(message); }, Qt::BlockingQueuedConnection);
-        return answer;
+Answer GuiThreadPrompter::Ask(const Message& message) {
+    if (QThread::currentThread() == home_->thread()) {
+        return target_.Ask(message);
     }
-    std::optional<QString> Input(const InputRequest&) override { return std::nullopt; }
-    std::optional<QString> OpenFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> ChooseFolder(const FileRequest&) override { return std::nullopt; }
+    Answer answer = Answer::Cancel;
+    QMetaObject::invokeMethod(
+        home_, [&] { answer = target_.Ask(message); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
 
-private:
-    QObject* home_;
-    Prompter& target_;
-};
-
-UpdateWindow::UpdateWindow(UpdateFlow& flow, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), flow_(flow),
-      crossThread_(std::make_unique<CrossThreadPrompter>(this, prompter)) {
+UpdateWindow::UpdateWindow(UpdateFlow& flow, QWidget* parent) : QDialog(parent), flow_(flow) {
     setObjectName(QStringLiteral("frmUpdate"));
     setWindowTitle(QStringLiteral("Check For New Update"));
     message_ = new QLabel(QString::fromLatin1(kUpdateStartMessage), this);
@@ -187,10 +172,6 @@ UpdateWindow::UpdateWindow(UpdateFlow& flow, Prompter& prompter, QWidget* parent
         QMetaObject::invokeMethod(
             this, [this, notes] { ShowNotes(notes); }, Qt::BlockingQueuedConnection);
     };
-}
-
-Prompter& UpdateWindow::Prompts() {
-    return *crossThread_;
 }
 
 UpdateWindow::~UpdateWindow() {

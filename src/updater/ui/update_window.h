@@ -41,20 +41,33 @@ private:
     std::function<void(const QString&)> openHelp_;
 };
 
+// Hands every message box to `target` on the thread of `home` (the
+// window's) and waits for the answer there, so the updater's steps may run
+// on a worker thread.
+class GuiThreadPrompter : public Prompter {
+public:
+    GuiThreadPrompter(QObject* home, Prompter& target) : home_(home), target_(target) {}
+    Answer Ask(const Message& message) override;
+    std::optional<QString> Input(const InputRequest&) override { return std::nullopt; }
+    std::optional<QString> OpenFile(const FileRequest&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(const FileRequest&) override { return std::nullopt; }
+    std::optional<QString> ChooseFolder(const FileRequest&) override { return std::nullopt; }
+
+private:
+    QObject* home_;
+    Prompter& target_;
+};
+
 // "Check For New Update". The check runs on a worker thread, so the window
 // keeps answering while it connects and downloads; its questions and the
 // notes come back to the window's thread and wait for the user there.
 class UpdateWindow : public QDialog {
     Q_OBJECT
 public:
-    // `flow` speaks through `prompter`, which must be this window's
-    // Prompts(); Start() has already run.
-    UpdateWindow(UpdateFlow& flow, Prompter& prompter, QWidget* parent = nullptr);
+    // `flow` has started; its prompter must be a GuiThreadPrompter for this
+    // window's thread.
+    explicit UpdateWindow(UpdateFlow& flow, QWidget* parent = nullptr);
     ~UpdateWindow() override;
-
-    // A prompter for the flow that hands every message to `target` on the
-    // window's thread and waits for the answer.
-    Prompter& Prompts();
 
     // Whether a check is running (for tests).
     bool Busy() const { return running_ && !running_->isFinished(); }
@@ -69,10 +82,7 @@ protected:
 
 private:
     void Check();
-    class CrossThreadPrompter;
-
     UpdateFlow& flow_;
-    std::unique_ptr<CrossThreadPrompter> crossThread_;
     QLabel* message_;
     QProgressBar* progress_;
     QPushButton* check_;
