@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -154,6 +155,14 @@ public:
         return Path(QStringLiteral("site/") + QString::fromLatin1(rel));
     }
     QString StartLog() const { return Path("starts.log"); }
+    // kvl is started without waiting for it, so its note may come a little
+    // after uplinker has ended.
+    QByteArray AwaitStartLog() const {
+        for (int i = 0; i < 100 && !ReadAll(StartLog()).endsWith('\n'); ++i) {
+            QThread::msleep(50);
+        }
+        return ReadAll(StartLog());
+    }
 
     // A kvl that notes how it was started.
     QByteArray KvlScript(const char* which) const {
@@ -219,7 +228,7 @@ TEST_F(UpdateEndToEnd, ASignedUpdateIsInstalledAndKvlStartedAgain) {
     EXPECT_EQ(ReadAll(Data("update.txt")), kNotes.toUtf8());
     EXPECT_FALSE(QFile::exists(Data("kvupdate.exe.part")));
     // Only the new kvl was started, once, on the program folder.
-    EXPECT_EQ(ReadAll(StartLog()), QStringLiteral("new kvl --folder %1\n").arg(Data()).toUtf8());
+    EXPECT_EQ(AwaitStartLog(), QStringLiteral("new kvl --folder %1\n").arg(Data()).toUtf8());
     // Nothing is left beside the programs.
     QStringList names = Snapshot(Programs()).keys();
     names.sort();
@@ -384,8 +393,7 @@ TEST_F(UpdateEndToEnd, AnInstallerThatFailsMidwayPutsTheOldTreeBack) {
         EXPECT_EQ(Snapshot(Programs()), programsBefore);
         EXPECT_FALSE(QFile::exists(Data("update.txt")));
         // kvl comes back all the same: the old one.
-        EXPECT_EQ(ReadAll(StartLog()),
-                  QStringLiteral("old kvl --folder %1\n").arg(Data()).toUtf8());
+        EXPECT_EQ(AwaitStartLog(), QStringLiteral("old kvl --folder %1\n").arg(Data()).toUtf8());
         QFile::remove(StartLog());
     }
 }

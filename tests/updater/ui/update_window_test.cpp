@@ -2,6 +2,7 @@
 #include "updater/ui/update_window.h"
 #include "updater/update_flow.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -58,6 +59,16 @@ public:
     }
 };
 
+// Saves a picture of `window` for a reviewer when $KVL_SCREENSHOT_DIR names
+// a folder.
+void Picture(QWidget* window, const QString& name) {
+    const QString folder = qEnvironmentVariable("KVL_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+}
+
 } // namespace
 
 class UpdateWindowTest : public QObject {
@@ -108,11 +119,13 @@ private Q_SLOTS:
         QCOMPARE(message->text(),
                  QStringLiteral("Click on Check For Update button to start process..."));
         QCOMPARE(check->text(), QStringLiteral("Check For Update"));
+        Picture(&window, QStringLiteral("UpdateWindow"));
 
         QString notesShown;
         ModalDriver notes(QStringLiteral("frmNotes"), [&notesShown](QWidget* dialog) {
             auto* text = Control<QPlainTextEdit>(dialog, QStringLiteral("txtNotes"));
             notesShown = text ? text->toPlainText() : QStringLiteral("<no txtNotes>");
+            Picture(dialog, QStringLiteral("UpdateNotes"));
             if (text && !text->isReadOnly()) {
                 notesShown += QStringLiteral("<editable>");
             }
