@@ -12,6 +12,11 @@ Answer BatchPrompter::Ask(const Message& message) {
     if (!message.IsQuestion()) {
         return Answer::Ok;
     }
+    // Nobody is there to put right what a retry waits for; it would only
+    // ask again.
+    if (message.Buttons == MessageButtons::RetryCancel) {
+        return Answer::Cancel;
+    }
     switch (policy_) {
     case BatchAnswerPolicy::Yes:
         return message.Buttons == MessageButtons::OkCancel ? Answer::Ok : Answer::Yes;

@@ -13,10 +13,27 @@ public:
 
     HttpResponse Get(const QUrl& url, const QString& user = {},
                      const QString& password = {}) override;
+    // No limit on the whole transfer here, only on a stall: a transfer that
+    // moves no byte for the stall time ends.
+    HttpResponse Download(const QUrl& url, const QString& path, qint64 maxBytes,
+                          const std::function<void(qint64)>& progress = {}) override;
+
+    // Refuses plain http, also on a redirect.
+    void RequireHttps() { httpsOnly_ = true; }
+    // A certificate file to trust in place of the system's authorities.
+    void TrustCertificates(const QString& caFile) { caFile_ = caFile; }
+    void SetStallSeconds(int seconds) { stallSeconds_ = seconds; }
 
 private:
+    struct Transfer;
+    HttpResponse Perform(const QUrl& url, const QString& user, const QString& password,
+                         Transfer& transfer);
+
     int timeoutSeconds_;
     qint64 maxBytes_;
+    bool httpsOnly_ = false;
+    QString caFile_;
+    int stallSeconds_ = 30;
 };
 
 } // namespace kvl

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace kvl {
 
 // The network seams. Screens and operations speak to these; tests put a
@@ -14,7 +16,8 @@ struct HttpResponse {
     bool Ok = false; // the transfer completed
     int Status = 0;  // HTTP status code
     QByteArray Body;
-    QString Error; // why not, when !Ok
+    QString Error;         // why not, when !Ok
+    bool TooLarge = false; // ended because more than the limit arrived
 };
 
 class HttpClient {
@@ -24,6 +27,12 @@ public:
     // never part of a logged address.
     virtual HttpResponse Get(const QUrl& url, const QString& user = {},
                              const QString& password = {}) = 0;
+    // A GET streamed into the file `path` (created or emptied), refused once
+    // more than `maxBytes` arrive; `progress` hears the bytes received so far.
+    // The body is not kept in the response. What was written stays on a
+    // failure; the caller removes it.
+    virtual HttpResponse Download(const QUrl& url, const QString& path, qint64 maxBytes,
+                                  const std::function<void(qint64)>& progress = {});
 };
 
 // Where and how an FTP login goes. The password travels apart from any

@@ -10,46 +10,110 @@ namespace kvl {
 
 namespace {
 
-QString LeadingDigits(const QString& text) {
-    const QString t = text.trimmed();
+constexpr qsizetype kMaxFieldDigits = 9;
+constexpr qsizetype kVersionWidth = 11;
+constexpr qsizetype kSizeWidth = 10;
+
+bool IsAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The number a field's leading digits make; empty when there are none or
+// more than nine of them.
+std::optional<qint64> LeadingNumber(const QString& field) {
     qsizetype n = 0;
-    while (n < t.size() && t[n].isDigit() && t[n].unicode() < 128) {
+    while (n < field.size() && IsAsciiDigit(field[n])) {
         ++n;
     }
-    return t.left(n);
+    if (n == 0 || n > kMaxFieldDigits) {
+        return std::nullopt;
+    }
+    return field.left(n).toLongLong();
+}
+
+bool AllDigits(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), IsAsciiDigit);
 }
 
 } // namespace
 
-QString NewerVersionText(const QString& versionDat, int major, int minor, int revision) {
-    if (versionDat.size() <= 11) {
-        return {};
-    }
-    const QStringList fields = versionDat.split(u'.');
+std::optional<VersionNumber> ParseVersionFields(const QString& text) {
+    const QStringList fields = text.trimmed().split(u'.');
     if (fields.size() < 3) {
+        return std::nullopt;
+    }
+    const auto year = LeadingNumber(fields[0]);
+    const auto minor = LeadingNumber(fields[1]);
+    const auto revision = LeadingNumber(fields[2]);
+    if (!year || !minor || !revision) {
+        return std::nullopt;
+    }
+    return VersionNumber{*year, *minor, *revision, text.trimmed()};
+}
+
+std::optional<VersionNumber> ParseCurrentVersion(const QByteArray& content) {
+    qsizetype end = content.indexOf('\n');
+    QByteArray line = end < 0 ? content : content.left(end);
+    if (line.endsWith('\r')) {
+        line.chop(1);
+    }
+    return ParseVersionFields(QString::fromLatin1(line));
+}
+
+std::optional<RemoteVersion> ParseVersionReply(int status, const QByteArray& body) {
+    if (status != 200 || body.size() <= kVersionWidth) {
+        return std::nullopt;
+    }
+    // Only line ends may follow the size.
+    const QString text = QString::fromLatin1(body);
+    if (!text.mid(kVersionWidth + kSizeWidth).trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    // The version is exactly three plain numbers; the size field starts where
+    // the version's characters end, so its digits never run into the revision.
+    const QString versionText = text.left(kVersionWidth).trimmed();
+    const QStringList fields = versionText.split(u'.');
+    if (fields.size() != 3 || !std::all_of(fields.begin(), fields.end(), [](const QString& f) {
+            return AllDigits(f) && f.size() <= kMaxFieldDigits;
+        })) {
+        return std::nullopt;
+    }
+    const QString sizeText = text.mid(kVersionWidth, kSizeWidth).trimmed();
+    if (!AllDigits(sizeText)) {
+        return std::nullopt;
+    }
+    RemoteVersion remote;
+    remote.Version = *ParseVersionFields(versionText);
+    remote.Size = sizeText.toLongLong();
+    remote.SizeText = sizeText;
+    if (remote.Size <= 0) {
+        return std::nullopt;
+    }
+    return remote;
+}
+
+VersionStanding CompareVersions(const VersionNumber& local, const VersionNumber& remote) {
+    if (local.Year != remote.Year) {
+        return VersionStanding::OtherYear;
+    }
+    if (local.Minor > remote.Minor ||
+        (local.Minor == remote.Minor && local.Revision >= remote.Revision)) {
+        return VersionStanding::Current;
+    }
+    return VersionStanding::Older;
+}
+
+QString NewerVersionText(int status, const QByteArray& versionDat, int major, int minor,
+                         int revision) {
+    const auto remote = ParseVersionReply(status, versionDat);
+    if (!remote) {
         return {};
     }
-    // Each field is read by its leading digits: the revision is followed by
-    // the installer's size.
-    const QString majorText = LeadingDigits(fields[0]);
-    const QString minorText = LeadingDigits(fields[1]);
-    const QString revisionText = LeadingDigits(fields[2]);
-    if (majorText.isEmpty() || minorText.isEmpty() || revisionText.isEmpty()) {
+    const VersionNumber ours{major, minor, revision, {}};
+    if (CompareVersions(ours, remote->Version) != VersionStanding::Older) {
         return {};
     }
-    const int theirMajor = majorText.toInt();
-    const int theirMinor = minorText.toInt();
-    const int theirRevision = revisionText.toInt();
-    if (theirMajor != major || (theirMinor == minor && theirRevision == revision)) {
-        return {};
-    }
-    const bool oursIsNewer =
-        minor > theirMinor || (minor == theirMinor && revision > theirRevision);
-    if (oursIsNewer) {
-        return {};
-    }
-    return QStringLiteral("A newer version is available! (%1.%2.%3)")
-        .arg(majorText, minorText, revisionText);
+    return QStringLiteral("A newer version is available! (%1)").arg(remote->Version.Text);
 }
 
 bool WriteCurrentVersionFile(Session& session) {

@@ -74,7 +74,9 @@ def problems_in(path, rel, widget_dirs):
                 found.append(f"{where}: {own}/ may not include {target}/ (a higher or side floor)")
                 continue
             if "ui" in target_parts[1:-1]:
-                allowed = own == "app" or (in_ui and (target == own or target in SCREEN_BASE))
+                # A program's main.cpp opens its own subsystem's windows.
+                allowed = (own == "app" or (in_ui and (target == own or target in SCREEN_BASE))
+                           or (is_main and target == own))
                 if not allowed:
                     found.append(f"{where}: {target}/ui/ is not this file's to include")
     return found

@@ -902,10 +902,10 @@ void MainWindow::CheckForNewerVersion() {
     connect(watcher, &QFutureWatcher<HttpResponse>::finished, this, [this, watcher] {
         const HttpResponse response = watcher->result();
         watcher->deleteLater();
-        if (!response.Ok || response.Status != 200) {
+        if (!response.Ok) {
             return;
         }
-        const QString text = NewerVersionText(QString::fromLatin1(response.Body), KVL_VERSION_MAJOR,
+        const QString text = NewerVersionText(response.Status, response.Body, KVL_VERSION_MAJOR,
                                               KVL_VERSION_MINOR, KVL_VERSION_PATCH);
         if (!text.isEmpty()) {
             weekStatus_->setStyleSheet(QStringLiteral("background-color: #ffff00;"));

@@ -34,6 +34,8 @@ QMessageBox::StandardButton ToQt(Answer answer) {
         return QMessageBox::Yes;
     case Answer::No:
         return QMessageBox::No;
+    case Answer::Retry:
+        return QMessageBox::Retry;
     }
     return QMessageBox::NoButton;
 }
@@ -48,6 +50,8 @@ QMessageBox::StandardButtons ToQt(MessageButtons buttons) {
         return QMessageBox::Yes | QMessageBox::No;
     case MessageButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -60,6 +64,8 @@ Answer FromQt(int button, MessageButtons buttons) {
         return Answer::Yes;
     case QMessageBox::No:
         return Answer::No;
+    case QMessageBox::Retry:
+        return Answer::Retry;
     default:
         break;
     }
@@ -114,7 +120,8 @@ Answer QtPrompter::Ask(const Message& message) {
     const Answer preselected = message.DefaultButton.value_or(
         message.Buttons == MessageButtons::Ok || message.Buttons == MessageButtons::OkCancel
             ? Answer::Ok
-            : Answer::Yes);
+        : message.Buttons == MessageButtons::RetryCancel ? Answer::Retry
+                                                         : Answer::Yes);
     box.setDefaultButton(ToQt(preselected));
     return FromQt(box.exec(), message.Buttons);
 }
