@@ -890,7 +890,9 @@ void Calculation::ScoringPlaysWeek(const WeekStats& s) {
     const QStringView plays(s.ScoringPlays);
     for (qsizetype at = 0; at + 4 <= plays.size(); at += 4) {
         const QStringView play = plays.mid(at, 4);
-        if (play.trimmed().isEmpty()) {
+        // Blank plays are skipped in place: trimming a copy of each of the ten
+        // plays of every player-week was a good part of scoring's time.
+        if (std::all_of(play.begin(), play.end(), [](QChar c) { return c.isSpace(); })) {
             continue;
         }
         Play(play);
