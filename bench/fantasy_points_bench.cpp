@@ -10,6 +10,7 @@
 #include "program/session.h"
 #include "scoring/points_calculator.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -218,12 +219,33 @@ void SetPlayerWeekCounter(benchmark::State& state, int64_t playerWeeks) {
         double(playerWeeks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Update Standings: every player, one league week at a time.
+// The floor of scoring: every statistic field of every player-week summed
+// plainly, the reading no scoring can avoid.
+int64_t PlainFieldSum(const std::vector<PlayerRecord>& records) {
+    int64_t total = 0;
+    for (const PlayerRecord& player : records) {
+        for (int week = 1; week <= PlayerWeeks; ++week) {
+            const WeekStats& s = player.Week(week);
+            total += s.Misc;
+            for (int n = 1; n <= 10; ++n) {
+                total += s.Stat(n);
+            }
+        }
+    }
+    return total;
+}
+
+// Update Standings: every player, one league week at a time. The ratio is
+// the scoring's time over the plain field sum's, both timed in turn.
 void BM_EveryPlayerWeekByWeek(benchmark::State& state) {
     Season& season = TheSeason();
     QString pointsText;
     const QString misc = QStringLiteral("1");
+    qint64 scoring = 0;
+    qint64 floor = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         int64_t total = 0;
         for (const PlayerRecord& player : season.records) {
             for (int week = 1; week <= PlayerWeeks; ++week) {
@@ -232,9 +254,14 @@ void BM_EveryPlayerWeekByWeek(benchmark::State& state) {
             }
         }
         benchmark::DoNotOptimize(total);
+        scoring += timer.nsecsElapsed();
+        timer.restart();
+        benchmark::DoNotOptimize(PlainFieldSum(season.records));
+        floor += timer.nsecsElapsed();
     }
     SetPlayerWeekCounter(state, int64_t(state.iterations()) * int64_t(season.records.size()) *
                                     PlayerWeeks);
+    state.counters["ratio"] = floor > 0 ? double(scoring) / double(floor) : 0;
 }
 BENCHMARK(BM_EveryPlayerWeekByWeek)->Unit(benchmark::kMillisecond);
 

@@ -54,6 +54,10 @@ struct BatchCommand {
     QString Summary; // one line
     bool NeedsProgramFolder = true;
     std::function<int(BatchContext&)> Run;
+    // Whether the command may draw (reports, fonts, the desktop's mail
+    // link): only then does kvlbatch start the GUI side of Qt, whose start
+    // costs more than many commands.
+    bool Draws = false;
 };
 
 // One kind of record `kvlbatch dump KIND ...` prints as JSON; each
@@ -68,6 +72,8 @@ struct DumpKind {
 class CommandRegistry {
 public:
     void Add(BatchCommand command);
+    // Adds a command that may draw.
+    void AddDrawing(BatchCommand command);
     void AddDump(DumpKind kind);
     const BatchCommand* Find(const QString& name) const;
     const DumpKind* FindDump(const QString& kind) const;
@@ -114,6 +120,10 @@ void AddStreamCommands(CommandRegistry& registry);
 void AddSettingsCommands(CommandRegistry& registry);
 void AddInquiryCommands(CommandRegistry& registry);
 void AddPlayerCommands(CommandRegistry& registry);
+
+// Whether the command these arguments (without the program name) name may
+// draw; false when they name none.
+bool BatchCommandDraws(const QStringList& arguments);
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.

@@ -105,6 +105,11 @@ void CommandRegistry::Add(BatchCommand command) {
     commands_.insert_or_assign(name, std::move(command));
 }
 
+void CommandRegistry::AddDrawing(BatchCommand command) {
+    command.Draws = true;
+    Add(std::move(command));
+}
+
 void CommandRegistry::AddDump(DumpKind kind) {
     const QString name = kind.Kind;
     dumps_.insert_or_assign(name, std::move(kind));
@@ -179,6 +184,15 @@ GlobalOptions ParseGlobal(const QStringList& arguments) {
 }
 
 } // namespace
+
+bool BatchCommandDraws(const QStringList& arguments) {
+    try {
+        const BatchCommand* command = BatchCommands().Find(ParseGlobal(arguments).Command);
+        return command != nullptr && command->Draws;
+    } catch (const UsageError&) {
+        return false;
+    }
+}
 
 int RunBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     return RunBatch(BatchCommands(), arguments, out, err);

@@ -237,13 +237,13 @@ int Inquiry(BatchContext& context) {
 } // namespace
 
 void AddInquiryCommands(CommandRegistry& registry) {
-    registry.Add({QStringLiteral("inquiry"),
-                  QStringLiteral("[--from W] [--to W] [--teams CODE,... --positions QB,K,... | "
-                                 "--players KEY,... | --league L --fantasy-teams N,... | "
-                                 "--memorized N] [--league L] [--sort td|yards] [--detail] "
-                                 "[--zero] [--out FILE.pdf|.htm|.rtf|.vsd]"),
-                  QStringLiteral("the NFL stats inquiry's rows as JSON, or its report"), true,
-                  Inquiry});
+    registry.AddDrawing(
+        {QStringLiteral("inquiry"),
+         QStringLiteral("[--from W] [--to W] [--teams CODE,... --positions QB,K,... | "
+                        "--players KEY,... | --league L --fantasy-teams N,... | "
+                        "--memorized N] [--league L] [--sort td|yards] [--detail] "
+                        "[--zero] [--out FILE.pdf|.htm|.rtf|.vsd]"),
+         QStringLiteral("the NFL stats inquiry's rows as JSON, or its report"), true, Inquiry});
 }
 
 } // namespace kvl

@@ -179,12 +179,13 @@ void AddMailCommands(CommandRegistry& registry) {
                   QStringLiteral("Sets the mail server's login; the password is read from "
                                  "standard input and kept in the secret store"),
                   true, MailLogin});
-    registry.Add({QStringLiteral("mail"),
-                  QStringLiteral("--league DATAnnn --subject TEXT [--body-file FILE] "
-                                 "[--attach FILE]... [--teams N,...|--preselected] [--zip]"),
-                  QStringLiteral("Mails the league's owners directly through the mail server: "
-                                 "the teams named, or those selected for e-mail by default"),
-                  true, Mail});
+    registry.AddDrawing(
+        {QStringLiteral("mail"),
+         QStringLiteral("--league DATAnnn --subject TEXT [--body-file FILE] "
+                        "[--attach FILE]... [--teams N,...|--preselected] [--zip]"),
+         QStringLiteral("Mails the league's owners directly through the mail server: "
+                        "the teams named, or those selected for e-mail by default"),
+         true, Mail});
 }
 
 } // namespace kvl

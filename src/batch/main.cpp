@@ -4,14 +4,25 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[]) {
-    // Reports are drawn (PDF) with the GUI library, which needs no display
-    // when it draws offscreen; kvlbatch never opens a window.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
     }
-    QGuiApplication app(argc, argv);
+    // Only the commands that draw (reports to PDF, ...) start the GUI side of
+    // Qt; it needs no display when it draws offscreen, and kvlbatch never
+    // opens a window.
+    std::unique_ptr<QCoreApplication> app;
+    if (kvl::BatchCommandDraws(arguments)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("kvlbatch"));
     QTextStream out(stdout);
     QTextStream err(stderr);

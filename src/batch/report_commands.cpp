@@ -319,19 +319,21 @@ int NflSchedule(BatchContext& context) {
 } // namespace
 
 void AddReportCommands(CommandRegistry& registry) {
-    registry.Add({QStringLiteral("render-sample"), QStringLiteral("--out FILE.pdf|.htm|.rtf|.vsd"),
-                  QStringLiteral("render the built-in sample report through the report engine"),
-                  false, RenderSample});
-    registry.Add({QStringLiteral("report"),
-                  QStringLiteral("list | NAME|KIND --league DATAnnn [--week W] [--options TEXT] "
-                                 "[--notes FILE] [--out FILE.pdf|.htm|.rtf|.vsd] [--paged-html] "
-                                 "[--from W --to W] [--commissioner] [--owners] "
-                                 "[--players KEY,...] [--nfl-teams CODE,...]"),
-                  QStringLiteral("list the report catalogue, or make one report of a league"), true,
-                  Report});
-    registry.Add({QStringLiteral("nfl-schedule"), QStringLiteral("--out FILE.pdf|.htm|.rtf|.vsd"),
-                  QStringLiteral("print the NFL weekly schedule (WEEKSCHD.TXT)"), true,
-                  NflSchedule});
+    registry.AddDrawing(
+        {QStringLiteral("render-sample"), QStringLiteral("--out FILE.pdf|.htm|.rtf|.vsd"),
+         QStringLiteral("render the built-in sample report through the report engine"), false,
+         RenderSample});
+    registry.AddDrawing(
+        {QStringLiteral("report"),
+         QStringLiteral("list | NAME|KIND --league DATAnnn [--week W] [--options TEXT] "
+                        "[--notes FILE] [--out FILE.pdf|.htm|.rtf|.vsd] [--paged-html] "
+                        "[--from W --to W] [--commissioner] [--owners] "
+                        "[--players KEY,...] [--nfl-teams CODE,...]"),
+         QStringLiteral("list the report catalogue, or make one report of a league"), true,
+         Report});
+    registry.AddDrawing(
+        {QStringLiteral("nfl-schedule"), QStringLiteral("--out FILE.pdf|.htm|.rtf|.vsd"),
+         QStringLiteral("print the NFL weekly schedule (WEEKSCHD.TXT)"), true, NflSchedule});
 }
 
 } // namespace kvl

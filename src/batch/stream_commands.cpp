@@ -343,8 +343,8 @@ int Stream(BatchContext& context) {
 } // namespace
 
 void AddStreamCommands(CommandRegistry& registry) {
-    registry.Add({QStringLiteral("stream"), QString::fromLatin1(kStreamUsage).mid(7),
-                  QStringLiteral("list, run, save or delete report streams"), true, Stream});
+    registry.AddDrawing({QStringLiteral("stream"), QString::fromLatin1(kStreamUsage).mid(7),
+                         QStringLiteral("list, run, save or delete report streams"), true, Stream});
 }
 
 } // namespace kvl

@@ -112,10 +112,10 @@ void AddWebCommands(CommandRegistry& registry) {
     const QString summary =
         QStringLiteral("write the current week's lineup web pages of a league into its export "
                        "folder");
-    registry.Add({QStringLiteral("export-web"), QStringLiteral("--league DATAnnn"), summary, true,
-                  ExportWeb});
-    registry.Add({QStringLiteral("export-rosters"), QStringLiteral("--league DATAnnn"),
-                  summary + QStringLiteral(" (the same as export-web)"), true, ExportWeb});
+    registry.AddDrawing({QStringLiteral("export-web"), QStringLiteral("--league DATAnnn"), summary,
+                         true, ExportWeb});
+    registry.AddDrawing({QStringLiteral("export-rosters"), QStringLiteral("--league DATAnnn"),
+                         summary + QStringLiteral(" (the same as export-web)"), true, ExportWeb});
     registry.Add({QStringLiteral("ftp-upload"),
                   QStringLiteral("--league DATAnnn [--remote DIR] [--text] [--active] "
                                  "(--changed | FILE...)"),

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTextStream>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace kvl {
 namespace {
@@ -153,13 +155,39 @@ QString NflTeamWebAddress(int index) {
     return QString::fromLatin1(kWebAddresses[index]);
 }
 
+namespace {
+
+// Three Latin-1 characters as one number.
+constexpr uint32_t PackCode(char16_t a, char16_t b, char16_t c) {
+    return uint32_t(a) << 16 | uint32_t(b) << 8 | uint32_t(c);
+}
+
+} // namespace
+
 int FindNflTeam(const QString& code) {
-    const QString padded = PadRight(code, 3);
-    if (code.size() > 3 && !code.mid(3).trimmed().isEmpty()) {
+    if (code.size() > 3 && !QStringView(code).mid(3).trimmed().isEmpty()) {
         return -1;
     }
+    // The codes packed once, and the code looked up without a padded copy:
+    // scoring looks a team up for every player and week it scores.
+    static const std::array<uint32_t, NflTeamEntries> codes = [] {
+        std::array<uint32_t, NflTeamEntries> packed{};
+        for (int i = 0; i < NflTeamEntries; ++i) {
+            const auto* t = reinterpret_cast<const unsigned char*>(kTeamTable[i]);
+            packed[std::size_t(i)] = PackCode(t[0], t[1], t[2]);
+        }
+        return packed;
+    }();
+    std::array<char16_t, 3> chars = {u' ', u' ', u' '};
+    for (qsizetype i = 0; i < std::min<qsizetype>(code.size(), 3); ++i) {
+        if (code[i].unicode() > 0xFF) {
+            return -1;
+        }
+        chars[std::size_t(i)] = code[i].unicode();
+    }
+    const uint32_t wanted = PackCode(chars[0], chars[1], chars[2]);
     for (int i = 0; i < NflTeamEntries; ++i) {
-        if (QLatin1String(kTeamTable[i], 3) == padded) {
+        if (codes[std::size_t(i)] == wanted) {
             return i;
         }
     }

@@ -142,8 +142,13 @@ bool PlayerFile::OpenExisting() {
         return false;
     }
     nextRecord_ = DecodePlayerHeader(*header);
-    UpgradeTeamUnits();
-    BuildIndex();
+    // Opening reads only the first columns of each record, all in one read:
+    // every kvlbatch command and every start of the program opens the file.
+    QByteArray players = file_.ReadRecords(FirstPlayerRecord, nextRecord_ - FirstPlayerRecord);
+    if (UpgradeTeamUnits(players)) {
+        players = file_.ReadRecords(FirstPlayerRecord, nextRecord_ - FirstPlayerRecord);
+    }
+    BuildIndex(players);
     if (const std::optional<QByteArray> again = file_.Read(1)) {
         nextRecord_ = DecodePlayerHeader(*again);
     }
@@ -153,19 +158,20 @@ bool PlayerFile::OpenExisting() {
 // Files from before the running-back and wide-receiver units were added get
 // them appended once. A new, empty file is left for the load to fill, and
 // the units are only added when all of them fit below the record limit.
-void PlayerFile::UpgradeTeamUnits() {
+// `players` holds the file's records from the first player's on; true when
+// units were written.
+bool PlayerFile::UpgradeTeamUnits(QByteArrayView players) {
     if (nextRecord_ <= FirstPlayerRecord) {
-        return;
+        return false;
     }
-    for (int n = FirstPlayerRecord; n < nextRecord_; ++n) {
-        const std::optional<PlayerRecord> record = ReadRecordAt(n);
-        if (record && record->PlayerId == u"WRARI") {
-            return;
+    for (qsizetype at = 0; at + PlayerRecordLength <= players.size(); at += PlayerRecordLength) {
+        if (players.sliced(at + 4, 5) == QByteArrayView("WRARI")) {
+            return false;
         }
     }
     constexpr int kUnits = 2 * NflTeamCount;
     if (nextRecord_ + kUnits - 1 > LastPlayerRecord) {
-        return;
+        return false;
     }
     for (int team = 0; team < NflTeamCount; ++team) {
         const QString code = NflTeamCode(team);
@@ -183,7 +189,7 @@ void PlayerFile::UpgradeTeamUnits() {
             if (!WriteRecord(nextRecord_, record)) {
                 ErrMsg(session_.Errors(), kModule, ErrDeviceIo, file_.ErrorText());
                 WriteNextRecord(nextRecord_);
-                return;
+                return true;
             }
             ++nextRecord_;
         }
@@ -191,28 +197,41 @@ void PlayerFile::UpgradeTeamUnits() {
     if (!WriteNextRecord(nextRecord_)) {
         ErrMsg(session_.Errors(), kModule, ErrDeviceIo, file_.ErrorText());
     }
+    return true;
 }
 
-void PlayerFile::BuildIndex() {
+namespace {
+
+// Only the index columns: decoding whole records would make opening a full
+// file and scanning it noticeably slower.
+PlayerIndexEntry IndexColumns(QByteArrayView b, int recordNumber) {
+    return PlayerIndexEntry{DecodeCp1252(b.sliced(0, 4)),  DecodeCp1252(b.sliced(4, 5)),
+                            DecodeCp1252(b.sliced(9, 20)), DecodeCp1252(b.sliced(29, 3)),
+                            DecodeCp1252(b.sliced(32, 2)), recordNumber};
+}
+
+} // namespace
+
+// `players` holds the file's records from the first player's on; the index
+// ends where they end.
+void PlayerFile::BuildIndex(QByteArrayView players) {
     index_.clear();
     std::fill(used_.begin(), used_.end(), false);
     current_ = -1;
     index_.reserve(static_cast<size_t>(nextRecord_));
-    for (int n = FirstPlayerRecord; n < nextRecord_; ++n) {
-        std::optional<PlayerIndexEntry> entry = ReadColumnsAt(n);
-        if (!entry) {
-            break;
-        }
-        if (IsBlankKey(entry->RecordKey)) {
+    const qsizetype count =
+        std::min<qsizetype>(players.size() / PlayerRecordLength, nextRecord_ - FirstPlayerRecord);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView record = players.sliced(i * PlayerRecordLength, PlayerRecordLength);
+        if (IsBlankKey(DecodeCp1252(record.first(4)))) {
             continue;
         }
-        index_.push_back(std::move(*entry));
+        const int n = FirstPlayerRecord + int(i);
+        index_.push_back(IndexColumns(record, n));
         used_[n] = true;
     }
 }
 
-// Only the index columns: decoding whole records would make opening a full
-// file and scanning it noticeably slower.
 std::optional<PlayerIndexEntry> PlayerFile::ReadColumnsAt(int recordNumber) {
     if (recordNumber < 1 || recordNumber > LastPlayerRecord) {
         return std::nullopt;
@@ -221,10 +240,7 @@ std::optional<PlayerIndexEntry> PlayerFile::ReadColumnsAt(int recordNumber) {
     if (!bytes) {
         return std::nullopt;
     }
-    const QByteArrayView b(*bytes);
-    return PlayerIndexEntry{DecodeCp1252(b.sliced(0, 4)),  DecodeCp1252(b.sliced(4, 5)),
-                            DecodeCp1252(b.sliced(9, 20)), DecodeCp1252(b.sliced(29, 3)),
-                            DecodeCp1252(b.sliced(32, 2)), recordNumber};
+    return IndexColumns(*bytes, recordNumber);
 }
 
 std::optional<PlayerRecord> PlayerFile::ReadRecordAt(int recordNumber) {

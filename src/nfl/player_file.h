@@ -121,8 +121,8 @@ public:
 private:
     bool OpenExisting();
     bool CreateNew();
-    void UpgradeTeamUnits();
-    void BuildIndex();
+    bool UpgradeTeamUnits(QByteArrayView players);
+    void BuildIndex(QByteArrayView players);
     bool WriteRecord(int recordNumber, const PlayerRecord& record);
     void InsertEntry(const PlayerRecord& record, int recordNumber);
     int Add();

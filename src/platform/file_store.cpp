@@ -243,6 +243,16 @@ std::optional<QByteArray> RecordFile::Read(qint64 recordNumber) {
     return bytes;
 }
 
+QByteArray RecordFile::ReadRecords(qint64 first, qint64 count) {
+    count = std::min(count, RecordCount() - first + 1);
+    if (first < 1 || count <= 0 || !file_.seek((first - 1) * recordLength_)) {
+        return {};
+    }
+    QByteArray bytes = file_.read(count * recordLength_);
+    bytes.truncate(bytes.size() - bytes.size() % recordLength_);
+    return bytes;
+}
+
 bool RecordFile::Write(qint64 recordNumber, const QByteArray& bytes) {
     if (recordNumber < 1 || bytes.size() > recordLength_) {
         return false;

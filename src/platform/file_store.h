@@ -60,6 +60,9 @@ public:
 
     // Empty when the record lies outside the file (or the number is below 1).
     std::optional<QByteArray> Read(qint64 recordNumber);
+    // Up to `count` records from `first` in one read: as many whole records
+    // as the file holds there (none past its end).
+    QByteArray ReadRecords(qint64 first, qint64 count);
     // Writes one record (padded with zero bytes, never longer than a record);
     // a record past the end extends the file. False on failure or a number
     // below 1.

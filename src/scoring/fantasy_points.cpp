@@ -162,6 +162,30 @@ int64_t RoundHalfEven(double value) {
     return whole;
 }
 
+// The league's own misc points as the numeric rule reads them. A plain
+// whole number (the usual case, scored for every player and week) is read
+// directly; anything else goes through the general rule.
+int64_t LeagueMiscPoints(QStringView text) {
+    if (text.isEmpty()) {
+        return 0;
+    }
+    QStringView digits = text;
+    if (!digits.isEmpty() && (digits.front() == u'-' || digits.front() == u'+')) {
+        digits = digits.sliced(1);
+    }
+    if (digits.isEmpty() || digits.size() > 9) {
+        return ValInt(text);
+    }
+    int64_t value = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9') {
+            return ValInt(text);
+        }
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return text.front() == u'-' ? -value : value;
+}
+
 // The numeric value of a few characters of a scoring play. Digits and blanks
 // (which the numeric rule skips) are read directly; anything stranger goes
 // through the general rule and is held as a whole number.
@@ -301,7 +325,7 @@ FantasyPoints Calculation::Run(int fromWeek, int toWeek, QStringView leagueMiscP
     for (int week = firstWeek; week <= lastWeek; ++week) {
         allLeagues += p_.Week(week).Misc;
     }
-    const int64_t thisLeague = ValInt(leagueMiscPoints);
+    const int64_t thisLeague = LeagueMiscPoints(leagueMiscPoints);
     total_ = allLeagues + thisLeague;
     if (lines_ && !c_.QuickScore) {
         if (thisLeague != 0) {
@@ -866,7 +890,9 @@ void Calculation::ScoringPlaysWeek(const WeekStats& s) {
     const QStringView plays(s.ScoringPlays);
     for (qsizetype at = 0; at + 4 <= plays.size(); at += 4) {
         const QStringView play = plays.mid(at, 4);
-        if (play.trimmed().isEmpty()) {
+        // Blank plays are skipped in place: trimming a copy of each of the ten
+        // plays of every player-week was a good part of scoring's time.
+        if (std::all_of(play.begin(), play.end(), [](QChar c) { return c.isSpace(); })) {
             continue;
         }
         Play(play);

@@ -40,6 +40,32 @@ TEST(Kvlbatch, VersionPrintsJson) {
                     .contains(QRegularExpression(QStringLiteral(R"(^\d+\.\d\d\.\d{4}$)"))));
 }
 
+// Only a command that may draw starts the GUI side of Qt; the command is
+// found past the global options, and a wrong command line draws nothing.
+TEST(Kvlbatch, OnlyDrawingCommandsNeedTheGuiSide) {
+    const std::pair<QStringList, bool> cases[] = {
+        {{QStringLiteral("version")}, false},
+        {{QStringLiteral("import-stats"), QStringLiteral("x.txt")}, false},
+        {{QStringLiteral("update-standings"), QStringLiteral("--league"), QStringLiteral("1")},
+         false},
+        {{QStringLiteral("report"), QStringLiteral("--league"), QStringLiteral("1")}, true},
+        {{QStringLiteral("--folder"), QStringLiteral("f"), QStringLiteral("--yes"),
+          QStringLiteral("nfl-schedule")},
+         true},
+        {{QStringLiteral("inquiry")}, true},
+        {{QStringLiteral("stream")}, true},
+        {{QStringLiteral("export-web")}, true},
+        {{QStringLiteral("mail")}, true},
+        {{QStringLiteral("--help"), QStringLiteral("report")}, false},
+        {{QStringLiteral("no-such-command")}, false},
+        {{QStringLiteral("--folder")}, false},
+        {{}, false},
+    };
+    for (const auto& [args, draws] : cases) {
+        EXPECT_EQ(BatchCommandDraws(args), draws) << args.join(u' ').toStdString();
+    }
+}
+
 TEST(Kvlbatch, UsageErrorsExitWithTwo) {
     const QStringList cases[] = {
         {},

@@ -24,6 +24,15 @@ TEST(NflTables, TeamTableAndLookups) {
     EXPECT_EQ(FindNflTeam("FA "), 32);
     EXPECT_EQ(FindNflTeam("XYZ"), -1);
     EXPECT_EQ(FindNflTeam("ARIZ"), -1);
+    EXPECT_EQ(FindNflTeam("GB   "), 11);
+    for (const QString& code : {QString(), QStringLiteral("gb"), QStringLiteral(" GB"),
+                                QStringLiteral("G\u0100B"), QStringLiteral("GB\u00A0")}) {
+        EXPECT_EQ(FindNflTeam(code), -1) << code.toStdString();
+    }
+    for (int team = 0; team < NflTeamEntries; ++team) {
+        EXPECT_EQ(FindNflTeam(NflTeamCode(team)), team);
+        EXPECT_EQ(FindNflTeam(NflTeamCode(team).trimmed()), team);
+    }
     EXPECT_EQ(NflWeekLabel(9), "Nov. 6th");
     EXPECT_EQ(NflWeekLabel(21), "Jan. 29th");
     for (int week : {0, -1, 22, 99}) {

@@ -205,6 +205,21 @@ TEST(RecordFile, AShortTailIsNoRecord) {
     EXPECT_FALSE(file.Read(2));
 }
 
+// Several records in one read stop at the last whole record.
+TEST(RecordFile, ReadsARunOfWholeRecords) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("run.dat"));
+    WriteFile(path, "aaaabbbbccccdd");
+    RecordFile file(4);
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.ReadRecords(1, 2), QByteArray("aaaabbbb"));
+    EXPECT_EQ(file.ReadRecords(2, 10), QByteArray("bbbbcccc"));
+    EXPECT_EQ(file.ReadRecords(3, 1), QByteArray("cccc"));
+    EXPECT_EQ(file.ReadRecords(4, 1), QByteArray());
+    EXPECT_EQ(file.ReadRecords(0, 2), QByteArray());
+    EXPECT_EQ(file.ReadRecords(1, 0), QByteArray());
+}
+
 TEST(FindFileNoCase, FindsSuppliedFilesWhateverTheirCase) {
     QTemporaryDir dir;
     WriteFile(dir.filePath(QStringLiteral("players.nfl")), "x");

@@ -631,6 +631,31 @@ TEST(BreakdownTest, LinesPutThePointsInTheirColumnsAndLeaveOutZeroPointLines) {
     EXPECT_EQ(s.Score(lineman, 2, 2, {}, true).Lines, QStringList{BreakdownLine("Sacks 1.5", 3)});
 }
 
+// The league's misc points are read by the numeric rule, whatever the text.
+TEST(FantasyPoints, LeagueMiscPointsReadAsNumbers) {
+    Scorer s;
+    const PlayerRecord qb = MakeScoredPlayer("QB");
+    const std::pair<const char*, int32_t> cases[] = {
+        {"", 0},
+        {"7", 7},
+        {"-3", -3},
+        {"+4", 4},
+        {" 5", 5},
+        {"5 ", 5},
+        {"2.5", 3},
+        {"12abc", 12},
+        {"-", 0},
+        {"x", 0},
+        {"999999999", 999999999},
+        {"3000000000", 2147483647},
+        {"-0", 0},
+        {"1e2", 100},
+    };
+    for (const auto& [text, points] : cases) {
+        EXPECT_EQ(s.Score(qb, 1, 1, QString::fromLatin1(text)).Points, points) << text;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Random players under random rules
 
