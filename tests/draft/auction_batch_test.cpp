@@ -1,9 +1,4 @@
-#include "league/league.h"
-#include "league/league_lifecycle.h"
-#include "nfl/player_file.h"
-#include "nfl/player_record.h"
-#include "support/batch_process.h"
-#include "support/test_session.h"
+#include "draft_batch_fixture.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -17,61 +12,20 @@ namespace {
 
 // The real kvlbatch auctioning keys 2..13 in a new four-team league of three
 // players per team, $10.00 each and a $1.00 minimum bid; team 1 holds key 7.
-class AuctionBatchTest : public ::testing::Test {
+class AuctionBatchTest : public DraftBatchLeagueTest {
 protected:
     void SetUp() override {
-        QByteArray bytes = EncodePlayerHeader(14);
-        for (int key = 2; key <= 13; ++key) {
-            PlayerRecord r;
-            r.RecordKey = RecordKeyText(key);
-            r.PlayerId = Fixed(QStringLiteral("%1").arg(key, 5, 10, QLatin1Char('0')), 5);
-            r.PlayerName = Fixed(QStringLiteral("P%1,A").arg(key, 2, 10, QLatin1Char('0')), 20);
-            r.NflTeam = "DAL";
-            r.Position = "RB";
-            bytes += EncodePlayerRecord(r);
-        }
-        {
-            QFile file(ts.PathOf(PlayerFileName));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
-        League league(ts.session());
-        ASSERT_TRUE(NewLeague(league).has_value());
-        ASSERT_TRUE(league.UpdateOptionsRecord([](LeagueOptions& o) {
-            o.LeagueName = "Club";
-            o.NumberOfTeams = 4;
+        MakeLeague([](LeagueOptions& o) {
             o.DraftType = 1;
             o.AuctionMaxPlayers = 3;
             o.AuctionMaxFunds = 100000;
             o.AuctionMinBid = 10000;
-            o.TeamQB = 0;
-            o.TeamKicker = 0;
-            o.TeamRB = "N";
-            o.TeamWR = "N";
-        }));
-        for (int team = 1; team <= 4; ++team) {
-            TeamRecord r;
-            ASSERT_TRUE(league.GetRecord(team, r));
-            r.TeamName = QStringLiteral("Team%1").arg(team);
-            if (team == 1) {
-                r.Rosters[0][0].RecordKey = RecordKeyText(7);
-            }
-            ASSERT_TRUE(league.PutRecord(team, r));
-        }
-        league.CloseTeamFile();
+        });
     }
-
-    BatchRun Auction(const QString& command, QStringList more = {}, const QString& answer = {}) {
-        QStringList args;
-        if (!answer.isEmpty()) {
-            args << answer;
-        }
-        args << command << QStringLiteral("--league") << QStringLiteral("1") << more;
-        return RunKvlbatch(QStringLiteral(KVLBATCH_PATH), ts.Folder(), home.path(), args);
+    BatchRun Auction(const QString& command, const QStringList& more = {},
+                     const QString& answer = {}) {
+        return Command(command, more, answer);
     }
-
-    TestSession ts;
-    QTemporaryDir home;
 };
 
 TEST_F(AuctionBatchTest, ScriptedAuctionToTheRosters) {

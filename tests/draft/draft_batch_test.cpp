@@ -1,9 +1,4 @@
-#include "league/league.h"
-#include "league/league_lifecycle.h"
-#include "nfl/player_file.h"
-#include "nfl/player_record.h"
-#include "support/batch_process.h"
-#include "support/test_session.h"
+#include "draft_batch_fixture.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -17,67 +12,28 @@ namespace {
 
 // The real kvlbatch drafting three rounds in a four-team league (rounds
 // 1 2 3 4, 4 3 2 1, 1 2 3 4) from keys 2..13; team 1 holds key 7 already.
-class DraftBatchTest : public ::testing::Test {
+class DraftBatchTest : public DraftBatchLeagueTest {
 protected:
     void SetUp() override {
-        QByteArray bytes = EncodePlayerHeader(14);
-        for (int key = 2; key <= 13; ++key) {
-            PlayerRecord r;
-            r.RecordKey = RecordKeyText(key);
-            r.PlayerId = Fixed(QStringLiteral("%1").arg(key, 5, 10, QLatin1Char('0')), 5);
-            r.PlayerName = Fixed(QStringLiteral("P%1,A").arg(key, 2, 10, QLatin1Char('0')), 20);
-            r.NflTeam = "DAL";
-            r.Position = "RB";
-            bytes += EncodePlayerRecord(r);
-        }
-        {
-            QFile file(ts.PathOf(PlayerFileName));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
-        League league(ts.session());
-        ASSERT_TRUE(NewLeague(league).has_value());
-        ASSERT_TRUE(league.UpdateOptionsRecord([](LeagueOptions& o) {
-            o.LeagueName = "Club";
-            o.NumberOfTeams = 4;
-            o.DraftRounds = 3;
-            o.DraftType = 0;
-            o.TeamQB = 0;
-            o.TeamKicker = 0;
-            o.TeamRB = "N";
-            o.TeamWR = "N";
-        }));
-        for (int team = 1; team <= 4; ++team) {
-            TeamRecord r;
-            ASSERT_TRUE(league.GetRecord(team, r));
-            r.TeamName = QStringLiteral("Team%1").arg(team);
-            if (team == 1) {
-                r.Rosters[0][0].RecordKey = RecordKeyText(7);
-            }
-            ASSERT_TRUE(league.PutRecord(team, r));
-        }
-        for (int r = 1; r <= 3; ++r) {
-            for (int p = 1; p <= 4; ++p) {
-                league.Draft.SetDraft(r, p, DraftRecord::Owner, r == 2 ? 5 - p : p);
-            }
-        }
-        league.Draft.CurrentRound = 1;
-        league.Draft.CurrentPick = 1;
-        ASSERT_TRUE(league.PutRecord(19));
-        folder = league.FolderPath();
-        league.CloseTeamFile();
+        MakeLeague(
+            [](LeagueOptions& o) {
+                o.DraftRounds = 3;
+                o.DraftType = 0;
+            },
+            [](League& league) {
+                for (int r = 1; r <= 3; ++r) {
+                    for (int p = 1; p <= 4; ++p) {
+                        league.Draft.SetDraft(r, p, DraftRecord::Owner, r == 2 ? 5 - p : p);
+                    }
+                }
+                league.Draft.CurrentRound = 1;
+                league.Draft.CurrentPick = 1;
+                ASSERT_TRUE(league.PutRecord(19));
+            });
     }
-
-    BatchRun Batch(QStringList args) {
-        return RunKvlbatch(QStringLiteral(KVLBATCH_PATH), ts.Folder(), home.path(), args);
-    }
-    BatchRun Draft(const QString& command, QStringList more = {}, const QString& answer = {}) {
-        QStringList args;
-        if (!answer.isEmpty()) {
-            args << answer;
-        }
-        args << command << QStringLiteral("--league") << QStringLiteral("1") << more;
-        return Batch(args);
+    BatchRun Draft(const QString& command, const QStringList& more = {},
+                   const QString& answer = {}) {
+        return Command(command, more, answer);
     }
 
     QByteArray Record(int n) {
@@ -86,10 +42,6 @@ protected:
         f.seek(qint64(n - 1) * TeamFileRecordLength);
         return f.read(TeamFileRecordLength);
     }
-
-    TestSession ts;
-    QTemporaryDir home;
-    QString folder;
 };
 
 TEST_F(DraftBatchTest, ScriptedDraftToTheRosters) {
