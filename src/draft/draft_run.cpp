@@ -175,10 +175,9 @@ bool CompleteDraftRosters(League& league, Prompter& prompts, int teams, int roun
             }
         }
     }
-    for (int t = 1; t <= teams; ++t) {
-        if (!league.PutRecord(t, records[std::size_t(t - 1)])) {
-            return false;
-        }
+    // Every roster or none, also when the program is stopped part of the way.
+    if (!league.PutTeamRecords(records)) {
+        return false;
     }
     if (!leftOut.isEmpty()) {
         prompts.Show(QStringLiteral("A roster holds at most 30 players. These players were not "

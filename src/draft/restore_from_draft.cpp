@@ -43,9 +43,10 @@ bool RestoreRostersFromDraft(Session& session, League& league) {
                 week[n].RecordKey = RecordKeyText(picks[n].Player);
             }
         }
-        if (!league.PutRecord(t, team)) {
-            return false;
-        }
+    }
+    // Every team's rosters or none.
+    if (!league.PutTeamRecords(records)) {
+        return false;
     }
     session.DataChanged = true;
     session.Prompts().Show(QStringLiteral("Rosters have been restored to original draft picks."),

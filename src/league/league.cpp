@@ -206,6 +206,17 @@ bool League::WriteAsOneOperation(const std::function<bool()>& writes) {
     return false;
 }
 
+bool League::PutTeamRecords(const std::vector<TeamRecord>& records) {
+    return WriteAsOneOperation([&] {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (!PutRecord(int(i) + 1, records[i])) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
 void League::CloseTeamFile() {
     file_.Close();
     loaded_ = {};

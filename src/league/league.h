@@ -59,6 +59,8 @@ public:
     // kill or a crash the file holds all of its writes or none. Memory is
     // read again from the file when the writes are undone.
     bool WriteAsOneOperation(const std::function<bool()>& writes);
+    // Records 1..n from records[0..n-1], as one operation.
+    bool PutTeamRecords(const std::vector<TeamRecord>& records);
 
     bool ReadLeagueOptions();
     // The team names alone, from records 1-16 (the options in memory stay).

@@ -288,6 +288,8 @@ LoadResult PreloadNFLFile(Session& session, PlayerFile& players, MasterRosterOpt
     const qint64 total = lines.size() + 7 * NflTeamCount;
     qint64 done = 0;
     session.DataChanged = true;
+    // A load stopped by a kill or a crash leaves the file as it was.
+    PlayerFileOperation load(players);
     players.ResetIndex();
     int next = FirstPlayerRecord;
     bool stopped = false;
@@ -452,8 +454,11 @@ RefreshResult RefreshPlayerFile(Session& session, PlayerFile& players,
     }
     std::vector<bool> seen(kMaxStatsNumber + 1, false);
     players.SuspendIndex = true;
+    // A refresh stopped by a kill or a crash leaves the file as it was.
+    PlayerFileOperation refresh(players);
 
     const auto close = [&] {
+        refresh.End();
         players.SuspendIndex = false;
         players.OpenNFLFile();
         finish();

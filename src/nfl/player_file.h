@@ -142,6 +142,31 @@ private:
     int current_ = -1;
 };
 
+// One operation of the player file for as long as it is in scope: ended
+// (committed) when it leaves scope, whatever way the code leaves, or earlier
+// by End, before anything that reopens the file.
+class PlayerFileOperation {
+public:
+    explicit PlayerFileOperation(PlayerFile& players)
+        : players_(players), open_(players.BeginOperation()) {}
+    ~PlayerFileOperation() { End(); }
+    PlayerFileOperation(const PlayerFileOperation&) = delete;
+    PlayerFileOperation& operator=(const PlayerFileOperation&) = delete;
+
+    // False when the journal could not be written.
+    bool Started() const { return open_; }
+    void End() {
+        if (open_) {
+            open_ = false;
+            players_.CommitOperation();
+        }
+    }
+
+private:
+    PlayerFile& players_;
+    bool open_;
+};
+
 // What a failed read of a player says: "Error retrieving NFL player
 // information.  Code =" and the status.
 QString PlayerReadErrorText(int status);

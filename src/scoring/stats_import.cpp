@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 namespace kvl {
 namespace {
@@ -411,22 +410,13 @@ StatsImportResult Importer::Run() {
     // The week's writes are one operation, so a kill or a crash leaves the
     // file as it was before the import rather than half a week in it. A run
     // that stops on its own keeps what it wrote, as it always has.
-    if (!players_.BeginOperation()) {
+    PlayerFileOperation week(players_);
+    if (!week.Started()) {
         prompts_.Show(QStringLiteral("The NFL player file could not be prepared for the import. "
                                      "No statistics were imported."),
                       session_.MessageTitle, MessageIcon::Error);
         return result_;
     }
-    struct Commit {
-        PlayerFile& Players;
-        bool Open = true;
-        void Now() {
-            if (std::exchange(Open, false)) {
-                Players.CommitOperation();
-            }
-        }
-        ~Commit() { Now(); }
-    } commit{players_};
     BlankUnitPlays();
     ImportOffense();
     if (Stopped()) {
@@ -463,7 +453,7 @@ StatsImportResult Importer::Run() {
         return result_;
     }
 
-    commit.Now();
+    week.End();
     RestoreIndex();
     // Reopening reports its own failure; nothing after it may claim success.
     if (!players_.IsOpen()) {
@@ -471,11 +461,9 @@ StatsImportResult Importer::Run() {
     }
     // The units' totals are a second operation: a crash in it leaves the
     // week imported and the units as they were, which the next import mends.
-    const bool unitsJournaled = players_.BeginOperation();
+    PlayerFileOperation units(players_);
     RollUpUnits();
-    if (unitsJournaled) {
-        players_.CommitOperation();
-    }
+    units.End();
     Status(QStringLiteral("Import process completed."));
     result_.LeaguesMarked = MarkEveryLeagueHasStats(session_, league_);
     session_.DataChanged = true;

@@ -222,9 +222,6 @@ TradeOutcome FinishTrade(League& league, const TradeBoard& board, const TradeNam
             return TradeOutcome::Refused;
         }
     }
-    // The first team as it was, put back when the second cannot be written,
-    // so no player ends up on both teams or on neither.
-    const TeamRecord firstBefore = records[0];
     for (int side = 1; side <= 2; ++side) {
         WeekRoster& roster = records[std::size_t(side - 1)].Rosters[std::size_t(board.Week - 1)];
         roster = WeekRoster{};
@@ -233,11 +230,11 @@ TradeOutcome FinishTrade(League& league, const TradeBoard& board, const TradeNam
             roster[std::size_t(i)] = list[i].Slot;
         }
     }
-    if (!league.PutRecord(SideTeam(board, 1), records[0])) {
-        return TradeOutcome::Refused;
-    }
-    if (!league.PutRecord(SideTeam(board, 2), records[1])) {
-        league.PutRecord(SideTeam(board, 1), firstBefore);
+    // Both teams or neither, also when the program is stopped between them.
+    if (!league.WriteAsOneOperation([&] {
+            return league.PutRecord(SideTeam(board, 1), records[0]) &&
+                   league.PutRecord(SideTeam(board, 2), records[1]);
+        })) {
         return TradeOutcome::Refused;
     }
     league.Sess().DataChanged = true;

@@ -325,24 +325,34 @@ bool UpdateTransFile(League& league, TransactionBook& book) {
             }
         }
     }
-    QString error;
-    if (!SaveFileAtomically(TransFilePath(league), EncodeTransactionFile(book.Lists, book.Teams),
-                            &error)) {
-        ErrMsg(league.Sess().Errors(), QString::fromLatin1(TranEntryModule), ErrDeviceIo, error);
-        return false;
-    }
-    for (int team = 1; team <= book.Teams; ++team) {
-        TeamRecord record;
-        if (!league.GetRecord(team, record)) {
-            return false;
-        }
-        const int64_t deposit = book.Deposits[std::size_t(team - 1)];
-        if (record.PrepayDeposit != deposit) {
-            record.PrepayDeposit = deposit;
-            if (!league.PutRecord(team, record)) {
+    // The deposits are written under the team file's journal and the
+    // transaction file is replaced last, so a stop before that replacement
+    // leaves both files as they were.
+    const bool written = league.WriteAsOneOperation([&] {
+        for (int team = 1; team <= book.Teams; ++team) {
+            TeamRecord record;
+            if (!league.GetRecord(team, record)) {
                 return false;
             }
+            const int64_t deposit = book.Deposits[std::size_t(team - 1)];
+            if (record.PrepayDeposit != deposit) {
+                record.PrepayDeposit = deposit;
+                if (!league.PutRecord(team, record)) {
+                    return false;
+                }
+            }
         }
+        QString error;
+        if (!SaveFileAtomically(TransFilePath(league),
+                                EncodeTransactionFile(book.Lists, book.Teams), &error)) {
+            ErrMsg(league.Sess().Errors(), QString::fromLatin1(TranEntryModule), ErrDeviceIo,
+                   error);
+            return false;
+        }
+        return true;
+    });
+    if (!written) {
+        return false;
     }
     league.Sess().DataChanged = true;
     book.Changed = false;

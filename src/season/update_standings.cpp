@@ -680,10 +680,8 @@ UpdateStandingsResult UpdateStandings(League& league, PlayerFile& players,
 
     // Every team's record and then the league's: all of them or none.
     const bool written = league.WriteAsOneOperation([&] {
-        for (int t = 1; t <= f.Teams; ++t) {
-            if (!league.PutRecord(t, records[std::size_t(t - 1)])) {
-                return false;
-            }
+        if (!league.PutTeamRecords(records)) {
+            return false;
         }
         league.Options = closed;
         return league.WriteLeagueOptions();
