@@ -13,6 +13,8 @@ public:
 
     HttpResponse Get(const QUrl& url, const QString& user = {},
                      const QString& password = {}) override;
+    HttpResponse Fetch(const QUrl& url, const HttpGetOptions& options) override;
+    bool Reachable(const QUrl& url, int timeoutSeconds, const QString& extraCaFile = {}) override;
 
 private:
     int timeoutSeconds_;
