@@ -40,12 +40,12 @@ struct HttpResponse {
 struct HttpGetOptions {
     QString User;
     QString Password;
-    bool HttpsOnly = false;    // refuses http:// addresses and redirects to them
-    QString ExtraCaFile;       // PEM roots trusted beside the system's
+    bool HttpsOnly = false; // refuses http:// addresses and redirects to them
+    QString ExtraCaFile;    // PEM roots trusted beside the system's
     int ConnectTimeoutSeconds = 15;
-    int LowSpeedSeconds = 20;  // ends a transfer that moves no data for this long
-    int TimeoutSeconds = 0;    // the whole transfer; 0 for the client's own limit
-    qint64 MaxBytes = 0;       // 0 for the client's own cap
+    int LowSpeedSeconds = 20; // ends a transfer that moves no data for this long
+    int TimeoutSeconds = 0;   // the whole transfer; 0 for the client's own limit
+    qint64 MaxBytes = 0;      // 0 for the client's own cap
     // Bytes so far and expected (0 when unknown); called often, also while
     // nothing moves. Returning false cancels the transfer.
     std::function<bool(qint64 done, qint64 total)> OnProgress;

@@ -48,7 +48,8 @@ DownloadVerdict ClassifyBody(DownloadStep step, const QByteArray& body, int week
     const qsizetype size = body.size();
     switch (step) {
     case DownloadStep::Offense:
-        if (size < 11 || Holds(body, "Authorization Required") || Holds(body, "Permission Denied")) {
+        if (size < 11 || Holds(body, "Authorization Required") ||
+            Holds(body, "Permission Denied")) {
             return DownloadVerdict::Credentials;
         }
         if (SaysNotFound(body) || Holds(body, kParkingMarker)) {
@@ -60,8 +61,7 @@ DownloadVerdict ClassifyBody(DownloadStep step, const QByteArray& body, int week
         return Holds(body, "KVL Offensive") ? DownloadVerdict::Save : DownloadVerdict::NotAvailable;
     case DownloadStep::Team:
         // A short or wrong-week team file means the week is not complete yet.
-        if (size <= 10 || SaysNotFound(body) ||
-            body.mid(12, 2) != TwoDigits(week).toLatin1()) {
+        if (size <= 10 || SaysNotFound(body) || body.mid(12, 2) != TwoDigits(week).toLatin1()) {
             return DownloadVerdict::NotAvailable;
         }
         return DownloadVerdict::Save;
@@ -73,7 +73,7 @@ DownloadVerdict ClassifyBody(DownloadStep step, const QByteArray& body, int week
         return SaysNotFound(body) ? DownloadVerdict::NotAvailable : DownloadVerdict::Save;
     case DownloadStep::PlayersRoster:
         return size <= 10 || Holds(body, kRosterMissingMarker) ? DownloadVerdict::RosterNotFound
-                                                                : DownloadVerdict::Save;
+                                                               : DownloadVerdict::Save;
     case DownloadStep::DefenseRoster:
         if (Holds(body, kRosterMissingMarker)) {
             return DownloadVerdict::RosterNotFound;
@@ -171,8 +171,8 @@ void TellTransportFailure(StatsDownloadResult& result, const HttpResponse& respo
              title, MessageIcon::Error);
         return;
     case HttpFailure::Refused:
-        Tell(result, QStringLiteral("The stats service address must begin with https://."),
-             title, MessageIcon::Error);
+        Tell(result, QStringLiteral("The stats service address must begin with https://."), title,
+             MessageIcon::Error);
         return;
     case HttpFailure::None:
     case HttpFailure::Other:
@@ -326,8 +326,7 @@ StatsService MakeStatsService(const QString& base, const QString& caFile) {
     service.CaFile = caFile;
     const QUrl url(service.PublicBase, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().toLower() != QStringLiteral("https") ||
-        url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() ||
-        url.hasFragment()) {
+        url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment()) {
         service.Error = QStringLiteral("The stats service address must begin with https:// and "
                                        "name a host, without a user name or password.");
     }
@@ -577,8 +576,7 @@ QString FetchStatsStatus(const StatsService& service, HttpClient& http) {
         return {};
     }
     const QString text = QString::fromLatin1(response.Body).trimmed();
-    return text.contains(QLatin1String(StatsUpdatedMarker), Qt::CaseInsensitive) ? text
-                                                                                  : QString();
+    return text.contains(QLatin1String(StatsUpdatedMarker), Qt::CaseInsensitive) ? text : QString();
 }
 
 } // namespace kvl

@@ -84,8 +84,8 @@ struct StatsDownloadRequest {
     bool IncludeDefensivePlayers = false;
     bool AutoImport = false;
     StatsService Service;
-    int Retries = 3;          // after the first try, for passing failures only
-    int RetryWaitMs = 1000;   // doubled before each further try
+    int Retries = 3;        // after the first try, for passing failures only
+    int RetryWaitMs = 1000; // doubled before each further try
     qint64 MaxBytes = 16 * 1024 * 1024;
 };
 
