@@ -114,6 +114,7 @@ void AddStreamCommands(CommandRegistry& registry);
 void AddSettingsCommands(CommandRegistry& registry);
 void AddInquiryCommands(CommandRegistry& registry);
 void AddPlayerCommands(CommandRegistry& registry);
+void AddDownloadCommands(CommandRegistry& registry);
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.

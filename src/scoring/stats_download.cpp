@@ -432,6 +432,25 @@ QString CredentialsNeededMessage() {
                           "Password For Stats on the NFL menu.");
 }
 
+bool SaveStatsCredentials(Session& session, const QString& user, const QString& password,
+                          QString* why) {
+    if (!SetStatsPassword(session, password)) {
+        if (why) {
+            *why = QStringLiteral("The password could not be kept in the secret store, so the "
+                                  "user name and password were not saved.");
+        }
+        return false;
+    }
+    session.Settings.StatsUserName = user;
+    if (!WriteIni(session)) {
+        if (why) {
+            *why = QStringLiteral("The settings file could not be written.");
+        }
+        return false;
+    }
+    return true;
+}
+
 StatsDownloadRequest StatsDownloadRequestFor(Session& session, bool roster, int week) {
     StatsDownloadRequest request;
     request.Roster = roster;

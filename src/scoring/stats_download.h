@@ -123,6 +123,20 @@ StatsDownloadResult RunStatsDownload(const StatsDownloadRequest& request, HttpCl
 // and the text says the stats were updated; otherwise empty.
 QString FetchStatsStatus(const StatsService& service, HttpClient& http);
 
+inline constexpr const char* InvalidStatsUserNameMessage =
+    "User Name contains invalid special character(s). Please use a user name that does not "
+    "contain a /, @, #, %, ? or : .";
+inline constexpr const char* InvalidStatsPasswordMessage =
+    "Password contains invalid special character(s). Please use a password that does not "
+    "contain a /, @, #, %, ? or : .";
+inline constexpr const char* InvalidStatsCredentialTitle = "Invalid User Name";
+
+// Keeps the user name in the settings file and the password in the secret
+// store only. Nothing is saved when the secret store refuses the password
+// (`why` then says so).
+bool SaveStatsCredentials(Session& session, const QString& user, const QString& password,
+                          QString* why = nullptr);
+
 // The message when a week after 3 is asked for without credentials.
 QString CredentialsNeededMessage();
 
