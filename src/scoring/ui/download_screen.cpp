@@ -5,6 +5,7 @@
 #include "platform/error_report.h"
 #include "program/program_settings.h"
 #include "program/session.h"
+#include "scoring/stats_import.h"
 
 #include <QAbstractButton>
 #include <QApplication>
