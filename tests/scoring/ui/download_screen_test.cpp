@@ -63,7 +63,7 @@ struct Fixture {
     Fixture() {
         t.services().Http = &http;
         http.files["22wk05co.txt"] = "KVL Offensive week 5\r\n";
-        http.files["22wk05ct.txt"] = "KVL Team wk05 totals\r\n";
+        http.files["22wk05ct.txt"] = ";KVL Team wk05 totals\r\n";
         http.files["22wk05cs.txt"] = "returns of week 5\r\n";
         http.files["22wk05cd.txt"] = "defense\nlines\n";
         http.files["players.nfl"] = "the offensive roster\r\n";
