@@ -79,6 +79,13 @@ struct Fixture {
     QString title = QStringLiteral("Korvella");
 };
 
+class RefusingSecretStore : public SecretStore {
+public:
+    std::optional<QString> Read(const QString&) override { return std::nullopt; }
+    bool Write(const QString&, const QString&) override { return false; }
+    bool Remove(const QString&) override { return false; }
+};
+
 QStringList IniLines(const TestSession& t) {
     QFile ini(t.PathOf("KVLW.INI"));
     return ini.open(QIODevice::ReadOnly) ? QString::fromLatin1(ini.readAll()).split("\r\n")
@@ -237,6 +244,30 @@ private Q_SLOTS:
         lines = IniLines(f.t);
         QCOMPARE(lines.value(64).trimmed(), QStringLiteral("newcoach"));
         QCOMPARE(lines.value(65).trimmed(), QString());
+    }
+
+    void aRefusedPasswordSavesNothing() {
+        Fixture f;
+        RefusingSecretStore refusing;
+        Services services{f.t.prompter,  f.t.errors, f.t.clock,     f.t.random,
+                          f.t.clipboard, f.t.sound,  f.t.processes, refusing};
+        Session session(services, f.t.Folder());
+        session.Settings.StatsUserName = QStringLiteral("coach");
+        PasswordScreen screen(f.Context(), session);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        TypeInto(Control<QLineEdit>(&screen, "txtUserName"), QStringLiteral("other"));
+        TypeInto(Control<QLineEdit>(&screen, "txtPassword"), QStringLiteral("Secret1"));
+        f.t.prompter.Expect("The password could not be kept in the secret store, so the user "
+                            "name and password were not saved.");
+        QTest::mouseClick(Control<QPushButton>(&screen, "cmdOK"), Qt::LeftButton);
+        QVERIFY2(f.t.prompter.Done(), qPrintable(f.Failures()));
+        QVERIFY(screen.isVisible());
+        QCOMPARE(session.Settings.StatsUserName, QStringLiteral("coach"));
+        QVERIFY(!QFile::exists(f.t.PathOf("KVLW.INI")));
+        f.t.prompter.Expect("Are you sure you wish to discard changes?", Answer::Yes);
+        screen.close();
+        QVERIFY2(f.t.prompter.Done(), qPrintable(f.Failures()));
     }
 
     void discardingChangesAsksFirst() {
