@@ -120,6 +120,7 @@ void AddStreamCommands(CommandRegistry& registry);
 void AddSettingsCommands(CommandRegistry& registry);
 void AddInquiryCommands(CommandRegistry& registry);
 void AddPlayerCommands(CommandRegistry& registry);
+void AddDownloadCommands(CommandRegistry& registry);
 
 // Whether the command these arguments (without the program name) name may
 // draw; false when they name none.

@@ -23,6 +23,7 @@ const CommandRegistry& BatchCommands() {
         AddSettingsCommands(r);
         AddInquiryCommands(r);
         AddPlayerCommands(r);
+        AddDownloadCommands(r);
         return r;
     }();
     return registry;

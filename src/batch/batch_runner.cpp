@@ -1,6 +1,7 @@
 #include "batch/batch_command.h"
 
 #include "platform/batch_prompter.h"
+#include "platform/curl_http_client.h"
 #include "platform/curl_smtp_client.h"
 #include "platform/program_folder.h"
 
@@ -240,8 +241,10 @@ int RunBatch(const CommandRegistry& commands, const QStringList& arguments, QTex
     SystemProcessLauncher processes;
     DesktopSecretStore secrets;
     CurlSmtpClient smtp(clock);
+    CurlHttpClient http;
     Services services{prompter, errors, clock, random, clipboard, sound, processes, secrets};
     services.Smtp = &smtp;
+    services.Http = &http;
     Session session(services, folder);
 
     BatchContext context{session, options.CommandArgs, out, err};

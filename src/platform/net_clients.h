@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 
 namespace kvl {
@@ -12,12 +13,42 @@ namespace kvl {
 // The network seams. Screens and operations speak to these; tests put a
 // server on loopback behind the real implementations or a double in front.
 
+// Why a transfer did not complete, in the terms a caller acts on.
+enum class HttpFailure {
+    None,
+    Refused,     // the address or scheme is not allowed, or the library would not start
+    Connect,     // no connection: refused, no route, unknown host
+    Timeout,     // no connection in time, or the data stalled
+    Certificate, // the server's certificate is not trusted or names another host
+    Secure,      // the secure connection failed for another reason
+    Truncated,   // the connection ended before the whole body arrived (or was reset)
+    TooLarge,    // the body passed the size cap
+    Cancelled,
+    Other,
+};
+
 struct HttpResponse {
     bool Ok = false; // the transfer completed
     int Status = 0;  // HTTP status code
     QByteArray Body;
-    QString Error;         // why not, when !Ok
-    bool TooLarge = false; // ended because more than the limit arrived
+    QString Error; // why not, when !Ok
+    HttpFailure Failure = HttpFailure::None;
+};
+
+// How one GET is made. The password travels apart from the address and goes
+// only to the host of the address asked for, never to one a redirect names.
+struct HttpGetOptions {
+    QString User;
+    QString Password;
+    bool HttpsOnly = false; // refuses http:// addresses and redirects to them
+    QString ExtraCaFile;    // PEM roots trusted beside the system's
+    int ConnectTimeoutSeconds = 15;
+    int LowSpeedSeconds = 20; // ends a transfer that moves no data for this long
+    int TimeoutSeconds = 0;   // the whole transfer; 0 for the client's own limit
+    qint64 MaxBytes = 0;      // 0 for the client's own cap
+    // Bytes so far and expected (0 when unknown); called often, also while
+    // nothing moves. Returning false cancels the transfer.
+    std::function<bool(qint64 done, qint64 total)> OnProgress;
 };
 
 class HttpClient {
@@ -27,12 +58,23 @@ public:
     // never part of a logged address.
     virtual HttpResponse Get(const QUrl& url, const QString& user = {},
                              const QString& password = {}) = 0;
+    virtual HttpResponse Fetch(const QUrl& url, const HttpGetOptions& options) {
+        return Get(url, options.User, options.Password);
+    }
     // A GET streamed into the file `path` (created or emptied), refused once
     // more than `maxBytes` arrive; `progress` hears the bytes received so far.
     // The body is not kept in the response. What was written stays on a
     // failure; the caller removes it.
     virtual HttpResponse Download(const QUrl& url, const QString& path, qint64 maxBytes,
                                   const std::function<void(qint64)>& progress = {});
+    // Whether a connection to the address's host can be made within the
+    // time given (nothing is requested).
+    virtual bool Reachable(const QUrl& url, int timeoutSeconds, const QString& extraCaFile = {}) {
+        (void)url;
+        (void)timeoutSeconds;
+        (void)extraCaFile;
+        return true;
+    }
 };
 
 // Where and how an FTP login goes. The password travels apart from any

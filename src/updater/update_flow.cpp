@@ -164,7 +164,7 @@ bool UpdateFlow::Download(const RemoteVersion& remote) {
             QStringLiteral("the server answered status %1 for the update").arg(body.Status));
     }
     if (!body.Ok) {
-        if (body.TooLarge) {
+        if (body.Failure == HttpFailure::TooLarge) {
             return refuse(UpdateWrongSize,
                           QStringLiteral("the update is larger than the %1 bytes announced")
                               .arg(remote.Size));

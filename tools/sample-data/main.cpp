@@ -454,10 +454,14 @@ bool Season::WriteWeek(int week) {
                                   .arg(kvl::CurrentSeason)
                                   .arg(week)
                                   .arg(kvl::NflWeekLabel(week));
-    QStringList co = {QStringLiteral(";") + weekTitle + QStringLiteral(" - offensive players")};
+    // The headers the stats service sends: the offensive file names itself and
+    // the team file carries its two-digit week in characters 13 and 14.
+    QStringList co = {QStringLiteral(";KVL Offensive ") + weekTitle +
+                      QStringLiteral(" - offensive players")};
     QStringList cd = {QStringLiteral(";") + weekTitle + QStringLiteral(" - defensive players")};
     QStringList cs = {QStringLiteral(";") + weekTitle + QStringLiteral(" - kick and punt returns")};
-    QStringList ct = {QStringLiteral(";") + weekTitle + QStringLiteral(" - team statistics"),
+    QStringList ct = {QStringLiteral(";KVL Team wk%1 ").arg(week, 2, 10, QLatin1Char('0')) +
+                          weekTitle + QStringLiteral(" - team statistics"),
                       QStringLiteral(";Team   totals")};
     QStringList special = {QStringLiteral(";----|SPT----"),
                            QStringLiteral(";Team   special teams")};

@@ -303,9 +303,6 @@ void MainWindow::BuildMenus() {
                        }});
     AddMenu(nullptr, QStringLiteral("Reports"), QStringLiteral("&Reports"), reports);
 
-    auto nflItem = [this](int item, const char* caption) {
-        return MenuEntry{item, caption, {}, [this, caption] { NotAvailable(Plain(caption)); }};
-    };
     AddMenu(
         nullptr, QStringLiteral("NFL"), QStringLiteral("&NFL Info."),
         {
@@ -357,9 +354,24 @@ void MainWindow::BuildMenus() {
                  OpenNamedScreen(QStringLiteral("ExportStats"),
                                  QStringLiteral("Export NFL Player File"));
              }},
-            nflItem(14, "&Download Stats"),
-            nflItem(15, "Download &Master Player Roster"),
-            nflItem(16, "&User Name / Password For Stats"),
+            {14, "&Download Stats", {}, [this] { DownloadStats(); }},
+            {15,
+             "Download &Master Player Roster",
+             {},
+             [this] {
+                 // The screen leaves the refresh question's answer to us.
+                 if (RunAction(QStringLiteral("DownloadRoster"),
+                               QStringLiteral("Download Master Player Roster"))) {
+                     RefreshPlayers();
+                 }
+             }},
+            {16,
+             "&User Name / Password For Stats",
+             {},
+             [this] {
+                 RunAction(QStringLiteral("StatsPassword"),
+                           QStringLiteral("User Name / Password For Stats"));
+             }},
         });
     // Items 2 and 3 of the NFL Info. menu do not exist; 5, 11 and 13 are separators.
 
@@ -420,7 +432,7 @@ void MainWindow::OnButton(int index) {
     } else if (index == 13) {
         close();
     } else if (index == 8) {
-        NotAvailable(QStringLiteral("Download Stats"));
+        DownloadStats();
     } else if (index == 9) {
         // The import says itself why it stopped; only a missing one is ours.
         if (!screens_ || !screens_->Run(QStringLiteral("ImportStats"))) {
@@ -809,6 +821,19 @@ void MainWindow::LoadPlayers() {
         PreloadNFLFile(session_, *players_, options, progress);
     }
     QGuiApplication::restoreOverrideCursor();
+    RefreshLeagueState();
+}
+
+bool MainWindow::RunAction(const QString& name, const QString& caption) {
+    if (!screens_ || !screens_->HasAction(name)) {
+        NotAvailable(caption);
+        return false;
+    }
+    return screens_->Run(name).value_or(false);
+}
+
+void MainWindow::DownloadStats() {
+    RunAction(QStringLiteral("DownloadStats"), QStringLiteral("Download Stats"));
     RefreshLeagueState();
 }
 

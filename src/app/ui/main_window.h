@@ -126,6 +126,9 @@ private:
     void RunDataAction(const QString& action, const QString& caption);
     void LoadPlayers();
     void RefreshPlayers();
+    // Runs a registered action; says the command is missing when it is.
+    bool RunAction(const QString& name, const QString& caption);
+    void DownloadStats();
     // A progress callback that shows how far a long run is in the right
     // status panel and keeps the window responsive.
     Progress StatusProgress(const QString& label);

@@ -24,6 +24,7 @@
 #include "reports/ui/report_preview_screen.h"
 #include "reports/ui/reports_screen.h"
 #include "scoring/player_maintenance.h"
+#include "scoring/ui/download_screen.h"
 #include "scoring/ui/import_stats_screen.h"
 #include "scoring/ui/players_screen.h"
 #include "scoring/ui/scoring_screens.h"
@@ -166,6 +167,56 @@ void RegisterScoringScreens(ScreenRegistry& screens, Session& session, League& l
     });
 }
 
+// The download screens run modally over the main window, in its place.
+void RunDownloadScreen(FullScreen& screen, QWidget* window) {
+    screen.setWindowFlag(Qt::Window);
+    if (window) {
+        screen.setGeometry(window->geometry());
+    }
+    screen.RunModally();
+}
+
+void RegisterDownloadScreens(ScreenRegistry& screens, Session& session, League& league,
+                             PlayerFile& players, const std::function<MainWindow*()>& mainWindow) {
+    screens.AddAction(QStringLiteral("DownloadStats"), [&session, &league, &players, mainWindow] {
+        MainWindow* window = mainWindow ? mainWindow() : nullptr;
+        QString coPath;
+        {
+            DownloadScreen screen(ScreenContextOf(session), session,
+                                  league.IsOpen() ? &league : nullptr,
+                                  QString::fromLatin1(DownloadStatsCaption), window);
+            RunDownloadScreen(screen, window);
+            if (!screen.Downloaded()) {
+                return false;
+            }
+            coPath = screen.SavedOffensiveFile();
+        }
+        // Goes on as the import command does after its file dialog.
+        if (session.Settings.AutoImport && league.IsOpen() && players.IsOpen()) {
+            ImportStatsScreen* import = ImportStatsScreen::OpenWithFile(
+                ScreenContextOf(session), session, players, league, coPath, window);
+            if (import && window) {
+                QObject::connect(import, &FullScreen::Closed, window,
+                                 [window] { window->RefreshLeagueState(); });
+            }
+        }
+        return true;
+    });
+    screens.AddAction(QStringLiteral("DownloadRoster"), [&session, mainWindow] {
+        MainWindow* window = mainWindow ? mainWindow() : nullptr;
+        DownloadScreen screen(ScreenContextOf(session), session, nullptr,
+                              QString::fromLatin1(DownloadRosterCaption), window);
+        RunDownloadScreen(screen, window);
+        return screen.RefreshWanted();
+    });
+    screens.AddAction(QStringLiteral("StatsPassword"), [&session, mainWindow] {
+        MainWindow* window = mainWindow ? mainWindow() : nullptr;
+        PasswordScreen screen(ScreenContextOf(session), session, window);
+        RunDownloadScreen(screen, window);
+        return screen.WasSaved();
+    });
+}
+
 template <typename Screen>
 void AddScoringScreen(ScreenRegistry& screens, const char* name, Session& session, League& league) {
     screens.Add(QString::fromLatin1(name), [&session, &league](const ScreenRequest& r) {
@@ -272,6 +323,7 @@ void RegisterProgramScreens(ScreenRegistry& screens, Session& session, League& l
     RegisterLeagueScreens(screens, session, league, mainWindow);
     RegisterNflScreens(screens, session, league, players);
     RegisterScoringScreens(screens, session, league, players, mainWindow);
+    RegisterDownloadScreens(screens, session, league, players, mainWindow);
     RegisterScoringTables(screens, session, league);
     RegisterSeasonScreens(screens, session, league, players);
     RegisterReportScreens(screens, session, league, players, mainWindow);

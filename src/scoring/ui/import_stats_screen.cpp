@@ -189,6 +189,19 @@ ImportStatsScreen* ImportStatsScreen::Open(ScreenContext context, Session& sessi
     return screen;
 }
 
+ImportStatsScreen* ImportStatsScreen::OpenWithFile(ScreenContext context, Session& session,
+                                                   PlayerFile& players, League& league,
+                                                   const QString& coPath, QWidget* mainWindow) {
+    const std::optional<StatsFileSet> files = CheckStatsImportFile(session, league, coPath);
+    if (!files) {
+        return nullptr;
+    }
+    auto* screen = new ImportStatsScreen(std::move(context), session, players, &league, *files);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->OpenOver(mainWindow);
+    return screen;
+}
+
 void ImportStatsScreen::ShowProgress(qint64 done, qint64 total, const QString& status) {
     if (!status.isEmpty() && status_->text() != status) {
         status_->setText(status);

@@ -51,6 +51,12 @@ public:
     static ImportStatsScreen* Open(ScreenContext context, Session& session, PlayerFile& players,
                                    League* league, QWidget* mainWindow);
 
+    // The same after the file dialog, with a chosen CO file (the saved file
+    // of a download): the week question, then the screen.
+    static ImportStatsScreen* OpenWithFile(ScreenContext context, Session& session,
+                                           PlayerFile& players, League& league,
+                                           const QString& coPath, QWidget* mainWindow);
+
     const StatsImportResult& Result() const { return result_; }
     bool Running() const { return running_; }
 

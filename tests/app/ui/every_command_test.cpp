@@ -22,11 +22,7 @@ namespace {
 
 // The commands whose screens are not built yet. Each must still say so; a
 // command that no longer does is taken off the list.
-const std::set<QString> kNotBuiltYet = {
-    QStringLiteral("Download Stats"),
-    QStringLiteral("Download Master Player Roster"),
-    QStringLiteral("User Name / Password For Stats"),
-};
+const std::set<QString> kNotBuiltYet = {};
 
 const QString kNotAvailable = QStringLiteral(" is not available in this version of Korvella.");
 
