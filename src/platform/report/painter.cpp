@@ -24,6 +24,9 @@ void PaintText(QPainter& painter, const PageItem& item, const QRectF& rect, doub
     font.setPixelSize(std::max(1, qRound(item.FontSize * scale)));
     font.setBold(item.Bold);
     font.setItalic(item.Italic);
+    // Letters stay letters: no ligatures ("fi", "ff"), so the text of a PDF
+    // reads, searches and copies as it was written, whatever the font offers.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(font);
     painter.setPen(ToColor(item.Color));
     const double advance = QFontMetricsF(font, painter.device()).horizontalAdvance(item.Text);

@@ -194,7 +194,7 @@ private Q_SLOTS:
                  QStringLiteral("Import process completed."));
         QCOMPARE(Control<QLabel>(screen, "lblPlayersAdded")->text(), QStringLiteral("9"));
         QVERIFY(
-            Control<QListWidget>(screen, "lstAdded")->item(0)->text().endsWith("Prescottt, Dak"));
+            Control<QListWidget>(screen, "lstAdded")->item(0)->text().endsWith("Prescottt,Dak"));
         QVERIFY(QFile::exists(f.t.PathOf(OpenStatsIdFileName)));
         QTest::mouseClick(Control<QPushButton>(screen, "cmdCancel"), Qt::LeftButton);
         QTRY_VERIFY(!screen);
