@@ -86,6 +86,18 @@ QString TakeLeague(BatchContext& context) {
     return LeagueArgument(context, *league);
 }
 
+StatSetting ParseStatSetting(const QString& setting) {
+    const qsizetype eq = setting.indexOf(u'=');
+    bool ok = false;
+    const int stat = eq > 4 && setting.startsWith(QStringLiteral("Stat"), Qt::CaseInsensitive)
+                         ? setting.mid(4, eq - 4).toInt(&ok)
+                         : 0;
+    if (!ok || stat < 1 || stat > 10) {
+        throw UsageError("--set takes StatN=V with N from 1 to 10");
+    }
+    return {stat, setting.mid(eq + 1)};
+}
+
 std::optional<int> TakeInt(BatchContext& context, const QString& flag, int low, int high,
                            bool needed) {
     const std::optional<QString> text = context.TakeOption(flag);

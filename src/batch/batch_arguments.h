@@ -34,6 +34,14 @@ std::optional<int> TakeInt(BatchContext& context, const QString& flag, int low, 
 // team file or its records cannot be read.
 bool OpenLeague(BatchContext& context, League& league, const QString& folder);
 
+// A "StatN=V" of --set: the statistic number (1 to 10) and the value text.
+// Anything else is a usage error.
+struct StatSetting {
+    int Stat = 0;
+    QString Value;
+};
+StatSetting ParseStatSetting(const QString& setting);
+
 // Reads the settings and opens the player file; false (said why) when it
 // does not exist yet or cannot be opened.
 bool OpenPlayers(BatchContext& context, PlayerFile& players);

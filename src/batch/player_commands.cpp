@@ -91,15 +91,7 @@ int Refuse(BatchContext& context, const Refusal& refusal) {
 // StatN. Empty when it was stored; otherwise the exit status.
 std::optional<int> ApplySet(BatchContext& context, PlayerRecord& record, int week,
                             const QString& set) {
-    const qsizetype eq = set.indexOf(u'=');
-    bool ok = false;
-    const int stat = eq > 4 && set.left(4).compare(QStringLiteral("Stat"), Qt::CaseInsensitive) == 0
-                         ? set.mid(4, eq - 4).toInt(&ok)
-                         : 0;
-    if (!ok || stat < 1 || stat > 10) {
-        throw UsageError("--set takes StatN=V with N from 1 to 10");
-    }
-    const QString value = set.mid(eq + 1);
+    const auto [stat, value] = ParseStatSetting(set);
     const StatFrame frame = StatFrameOf(record.Position);
     if (frame == StatFrame::TeamOffense && stat == 4) {
         // The coach's result: won 2, tied 1, lost 0.

@@ -135,17 +135,10 @@ bool ShowBoxEntry(Session& session, const BoxEntry& entry) {
 // (Stat4) is the won/tied/lost choice: 2, 1 or 0.
 bool TakeStatSetting(BatchContext& context, const QString& setting, const QString& position,
                      StatsEntryRequest& request) {
-    const qsizetype eq = setting.indexOf(u'=');
-    bool ok = false;
-    const int stat = eq > 4 && setting.startsWith(QStringLiteral("Stat"), Qt::CaseInsensitive)
-                         ? setting.mid(4, eq - 4).toInt(&ok)
-                         : 0;
-    if (!ok || stat < 1 || stat > 10) {
-        throw UsageError("--set takes StatN=V with N from 1 to 10");
-    }
-    const QString value = setting.mid(eq + 1);
+    const auto [stat, value] = ParseStatSetting(setting);
     const StatFrame frame = StatFrameOf(position);
     if (frame == StatFrame::TeamOffense && stat == 4) {
+        bool ok = false;
         const int result = value.trimmed().toInt(&ok);
         if (!ok || result < 0 || result > 2) {
             Refused(context, QStringLiteral("Stat4 of a team offense is 2 (won), 1 (tied) or 0 "

@@ -1,5 +1,7 @@
 #include "platform/ui/qt_prompter.h"
 
+#include "platform/ui/message_box.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -7,78 +9,6 @@
 
 namespace kvl {
 namespace {
-
-QMessageBox::Icon ToQt(MessageIcon icon) {
-    switch (icon) {
-    case MessageIcon::Information:
-        return QMessageBox::Information;
-    case MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case MessageIcon::Error:
-        return QMessageBox::Critical;
-    case MessageIcon::Question:
-        return QMessageBox::Question;
-    case MessageIcon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-QMessageBox::StandardButton ToQt(Answer answer) {
-    switch (answer) {
-    case Answer::Ok:
-        return QMessageBox::Ok;
-    case Answer::Cancel:
-        return QMessageBox::Cancel;
-    case Answer::Yes:
-        return QMessageBox::Yes;
-    case Answer::No:
-        return QMessageBox::No;
-    case Answer::Retry:
-        return QMessageBox::Retry;
-    }
-    return QMessageBox::NoButton;
-}
-
-QMessageBox::StandardButtons ToQt(MessageButtons buttons) {
-    switch (buttons) {
-    case MessageButtons::Ok:
-        return QMessageBox::Ok;
-    case MessageButtons::OkCancel:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::YesNo:
-        return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::YesNoCancel:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageButtons::RetryCancel:
-        return QMessageBox::Retry | QMessageBox::Cancel;
-    }
-    return QMessageBox::Ok;
-}
-
-Answer FromQt(int button, MessageButtons buttons) {
-    switch (button) {
-    case QMessageBox::Ok:
-        return Answer::Ok;
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    case QMessageBox::Retry:
-        return Answer::Retry;
-    default:
-        break;
-    }
-    // Esc or the close box: Cancel where there is one, otherwise No or OK.
-    switch (buttons) {
-    case MessageButtons::Ok:
-        return Answer::Ok;
-    case MessageButtons::YesNo:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
-    }
-}
 
 // A file dialog wide enough for its name, size and type columns, showing
 // each filter by its description alone ("(22WK??CO.TXT)", not the pattern
@@ -115,15 +45,15 @@ std::optional<QString> Chosen(const QString& path) {
 } // namespace
 
 Answer QtPrompter::Ask(const Message& message) {
-    QMessageBox box(ToQt(message.Icon), message.Title, message.Text, ToQt(message.Buttons),
-                    Parent());
+    QMessageBox box(MessageBoxIcon(message.Icon), message.Title, message.Text,
+                    MessageBoxButtons(message.Buttons), Parent());
     const Answer preselected = message.DefaultButton.value_or(
         message.Buttons == MessageButtons::Ok || message.Buttons == MessageButtons::OkCancel
             ? Answer::Ok
         : message.Buttons == MessageButtons::RetryCancel ? Answer::Retry
                                                          : Answer::Yes);
-    box.setDefaultButton(ToQt(preselected));
-    return FromQt(box.exec(), message.Buttons);
+    box.setDefaultButton(MessageBoxButton(preselected));
+    return MessageBoxAnswer(box.exec(), message.Buttons);
 }
 
 std::optional<QString> QtPrompter::Input(const InputRequest& request) {

@@ -1,5 +1,6 @@
 #include "updater/ui/update_window.h"
 
+#include "platform/ui/message_box.h"
 #include "updater/update_flow.h"
 
 #include <QHBoxLayout>
@@ -12,61 +13,6 @@
 #include <QVBoxLayout>
 
 namespace kvl {
-
-namespace {
-
-QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
-    switch (buttons) {
-    case MessageButtons::Ok:
-        return QMessageBox::Ok;
-    case MessageButtons::OkCancel:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::YesNo:
-        return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::YesNoCancel:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageButtons::RetryCancel:
-        return QMessageBox::Retry | QMessageBox::Cancel;
-    }
-    return QMessageBox::Ok;
-}
-
-QMessageBox::Icon IconOf(MessageIcon icon) {
-    switch (icon) {
-    case MessageIcon::Information:
-        return QMessageBox::Information;
-    case MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case MessageIcon::Error:
-        return QMessageBox::Critical;
-    case MessageIcon::Question:
-        return QMessageBox::Question;
-    case MessageIcon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-Answer AnswerOf(int button, MessageButtons buttons) {
-    switch (button) {
-    case QMessageBox::Ok:
-        return Answer::Ok;
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    case QMessageBox::Retry:
-        return Answer::Retry;
-    default:
-        break;
-    }
-    if (buttons == MessageButtons::Ok) {
-        return Answer::Ok;
-    }
-    return buttons == MessageButtons::YesNo ? Answer::No : Answer::Cancel;
-}
-
-} // namespace
 
 UpdateNotesDialog::UpdateNotesDialog(const QString& notes, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmNotes"));
@@ -89,8 +35,8 @@ UpdateNotesDialog::UpdateNotesDialog(const QString& notes, QWidget* parent) : QD
 }
 
 Answer UpdatePrompter::Ask(const Message& message) {
-    QMessageBox box(IconOf(message.Icon), message.Title, message.Text, ButtonsOf(message.Buttons),
-                    parent_ ? parent_() : nullptr);
+    QMessageBox box(MessageBoxIcon(message.Icon), message.Title, message.Text,
+                    MessageBoxButtons(message.Buttons), parent_ ? parent_() : nullptr);
     QPushButton* help = nullptr;
     if (!message.HelpTopic.isEmpty() && openHelp_) {
         help = box.addButton(QMessageBox::Help);
@@ -104,7 +50,7 @@ Answer UpdatePrompter::Ask(const Message& message) {
             openHelp_(message.HelpTopic);
             continue;
         }
-        return AnswerOf(button, message.Buttons);
+        return MessageBoxAnswer(button, message.Buttons);
     }
 }
 
