@@ -89,6 +89,14 @@ private:
 // Add...Commands function, called from here.
 const CommandRegistry& BatchCommands();
 
+// kvlbatch is two programs, because a script pays a command's start every
+// time it runs one: `kvlbatch` itself is linked without the desktop's side of
+// Qt, the network, ZIP and the keychain, and runs the commands that need none
+// of them (these); it hands any other command line, unchanged, to
+// `kvlbatch-full` beside it, which has every command.
+const CommandRegistry& QuickBatchCommands();
+inline constexpr const char* FullBatchProgram = "kvlbatch-full";
+
 // What the help, the manual page and the shell completion say besides the
 // commands: one source for all three.
 struct HelpEntry {
@@ -103,6 +111,7 @@ inline constexpr const char* BatchLeagueNote =
     "A league L is its folder (DATA001), its number (1) or its name.";
 
 void AddGeneralCommands(CommandRegistry& registry);
+void AddHelpCommands(CommandRegistry& registry);
 void AddNflCommands(CommandRegistry& registry);
 void AddLeagueCommands(CommandRegistry& registry);
 void AddScoringCommands(CommandRegistry& registry);
@@ -122,9 +131,21 @@ void AddInquiryCommands(CommandRegistry& registry);
 void AddPlayerCommands(CommandRegistry& registry);
 void AddDownloadCommands(CommandRegistry& registry);
 
-// Whether the command these arguments (without the program name) name may
-// draw; false when they name none.
+// The command these arguments (without the program name) name; empty when
+// the global options before it are wrong or no command is given.
+QString BatchCommandName(const QStringList& arguments);
+// Whether the command these arguments name may draw; false when they name
+// none.
 bool BatchCommandDraws(const QStringList& arguments);
+
+// What a run lends its commands besides the core: how programs are started
+// and the network clients (none in the quick program, whose commands never
+// go online).
+struct BatchOutlets {
+    ProcessLauncher& Processes;
+    HttpClient* Http = nullptr;
+    SmtpClient* Smtp = nullptr;
+};
 
 // Runs kvlbatch with its arguments (without the program name) and returns
 // the exit status.
@@ -132,5 +153,10 @@ int RunBatch(const QStringList& arguments, QTextStream& out, QTextStream& err);
 // The same with a given set of commands.
 int RunBatch(const CommandRegistry& commands, const QStringList& arguments, QTextStream& out,
              QTextStream& err);
+// The same with the given outlets.
+int RunBatch(const CommandRegistry& commands, const QStringList& arguments, QTextStream& out,
+             QTextStream& err, const BatchOutlets& outlets);
+// The quick program's run: only QuickBatchCommands(), without the network.
+int RunQuickBatch(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 } // namespace kvl

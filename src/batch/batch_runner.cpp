@@ -1,8 +1,6 @@
 #include "batch/batch_command.h"
 
 #include "platform/batch_prompter.h"
-#include "platform/curl_http_client.h"
-#include "platform/curl_smtp_client.h"
 #include "platform/program_folder.h"
 
 #include <QJsonArray>
@@ -186,21 +184,16 @@ GlobalOptions ParseGlobal(const QStringList& arguments) {
 
 } // namespace
 
-bool BatchCommandDraws(const QStringList& arguments) {
+QString BatchCommandName(const QStringList& arguments) {
     try {
-        const BatchCommand* command = BatchCommands().Find(ParseGlobal(arguments).Command);
-        return command != nullptr && command->Draws;
+        return ParseGlobal(arguments).Command;
     } catch (const UsageError&) {
-        return false;
+        return {};
     }
 }
 
-int RunBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    return RunBatch(BatchCommands(), arguments, out, err);
-}
-
 int RunBatch(const CommandRegistry& commands, const QStringList& arguments, QTextStream& out,
-             QTextStream& err) {
+             QTextStream& err, const BatchOutlets& outlets) {
     GlobalOptions options;
     try {
         options = ParseGlobal(arguments);
@@ -238,13 +231,11 @@ int RunBatch(const CommandRegistry& commands, const QStringList& arguments, QTex
     SeededRandom random;
     MemoryClipboard clipboard;
     SilentSoundPlayer sound;
-    SystemProcessLauncher processes;
     DesktopSecretStore secrets;
-    CurlSmtpClient smtp(clock);
-    CurlHttpClient http;
-    Services services{prompter, errors, clock, random, clipboard, sound, processes, secrets};
-    services.Smtp = &smtp;
-    services.Http = &http;
+    Services services{prompter,          errors, clock, random, clipboard, sound,
+                      outlets.Processes, secrets};
+    services.Smtp = outlets.Smtp;
+    services.Http = outlets.Http;
     Session session(services, folder);
 
     BatchContext context{session, options.CommandArgs, out, err};

@@ -1,18 +1,17 @@
 #include "platform/process_launcher.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 
 namespace kvl {
 
-bool SystemProcessLauncher::Start(const QString& program, const QStringList& arguments) {
+bool PlainProcessLauncher::Start(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
 }
 
-std::optional<int> SystemProcessLauncher::Run(const QString& program, const QStringList& arguments,
-                                              int timeoutMs) {
+std::optional<int> PlainProcessLauncher::Run(const QString& program, const QStringList& arguments,
+                                             int timeoutMs) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(program, arguments);
@@ -30,10 +29,16 @@ std::optional<int> SystemProcessLauncher::Run(const QString& program, const QStr
     return process.exitCode();
 }
 
-bool SystemProcessLauncher::Open(const QString& urlOrPath) {
-    const QUrl url = QFileInfo::exists(urlOrPath) ? QUrl::fromLocalFile(urlOrPath)
-                                                  : QUrl(urlOrPath, QUrl::StrictMode);
-    return url.isValid() && QDesktopServices::openUrl(url);
+QUrl OpenableUrl(const QString& urlOrPath) {
+    return QFileInfo::exists(urlOrPath) ? QUrl::fromLocalFile(urlOrPath)
+                                        : QUrl(urlOrPath, QUrl::StrictMode);
+}
+
+bool PlainProcessLauncher::Open(const QString& urlOrPath) {
+    const QUrl url = OpenableUrl(urlOrPath);
+    // A relative address is no document, and must not reach xdg-open as an option.
+    return url.isValid() && !url.isRelative() &&
+           Start(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
 }
 
 } // namespace kvl

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -22,11 +23,23 @@ public:
     virtual bool Open(const QString& urlOrPath) = 0;
 };
 
-class SystemProcessLauncher : public ProcessLauncher {
+// A local file's address when the path names one, else the text read
+// strictly as an address (invalid when it is none).
+QUrl OpenableUrl(const QString& urlOrPath);
+
+// Programs started with Qt's core alone; Open hands the document or address
+// to xdg-open. For a program without the desktop's side of Qt.
+class PlainProcessLauncher : public ProcessLauncher {
 public:
     bool Start(const QString& program, const QStringList& arguments) override;
     std::optional<int> Run(const QString& program, const QStringList& arguments,
                            int timeoutMs) override;
+    bool Open(const QString& urlOrPath) override;
+};
+
+// Open through the desktop's own services (needs a QGuiApplication).
+class SystemProcessLauncher : public PlainProcessLauncher {
+public:
     bool Open(const QString& urlOrPath) override;
 };
 

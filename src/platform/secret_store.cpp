@@ -1,75 +1,64 @@
 #include "platform/secret_store.h"
 
 #include "platform/file_store.h"
+#include "platform/keychain/keychain_calls.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QStandardPaths>
-#include <QTimer>
-
-#include <qt6keychain/keychain.h>
 
 namespace kvl {
 namespace {
 
-constexpr int kKeychainTimeoutMs = 5000;
 const QString kServiceName = QStringLiteral("Korvella");
 
-// Runs a keychain job to its end (or the time limit); true when it finished
-// without error.
-bool RunJob(QKeychain::Job& job) {
-    job.setAutoDelete(false);
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(kKeychainTimeoutMs, &loop, &QEventLoop::quit);
-    job.start();
-    if (!finished) {
-        loop.exec();
-    }
-    return finished && job.error() == QKeychain::NoError;
+// The keychain module's calls, loaded on first use from beside the program
+// (or the folder the build names); null when it cannot be loaded, and then
+// no keychain answers.
+const KeychainCalls* Keychain() {
+    static const KeychainCalls* const calls = []() -> const KeychainCalls* {
+#ifdef KVL_MODULE_DIR
+        const QString folder = QStringLiteral(KVL_MODULE_DIR);
+#else
+        const QString folder = QCoreApplication::applicationDirPath();
+#endif
+        QLibrary module(folder + QStringLiteral("/libkvl_keychain.so"));
+        const auto entry = reinterpret_cast<KvlKeychainEntry>(module.resolve(KVL_KEYCHAIN_ENTRY));
+        if (!entry) {
+            qWarning("The keychain module could not be loaded: %s",
+                     qPrintable(module.errorString()));
+            return nullptr;
+        }
+        return entry();
+    }();
+    return calls;
 }
 
 } // namespace
 
 std::optional<QString> KeychainSecretStore::Read(const QString& key) {
-    QKeychain::ReadPasswordJob job(service_);
-    job.setKey(key);
-    if (!RunJob(job)) {
+    QString secret;
+    if (!Keychain() || Keychain()->Read(service_, key, &secret) != KeychainStatus::Ok) {
         return std::nullopt;
     }
-    return job.textData();
+    return secret;
 }
 
 bool KeychainSecretStore::Write(const QString& key, const QString& secret) {
-    QKeychain::WritePasswordJob job(service_);
-    job.setKey(key);
-    job.setTextData(secret);
-    return RunJob(job);
+    return Keychain() && Keychain()->Write(service_, key, secret);
 }
 
 bool KeychainSecretStore::Remove(const QString& key) {
-    QKeychain::DeletePasswordJob job(service_);
-    job.setKey(key);
-    return RunJob(job) || job.error() == QKeychain::EntryNotFound;
+    return Keychain() && Keychain()->Remove(service_, key) != KeychainStatus::Failed;
 }
 
 bool KeychainSecretStore::Available(const QString& service) {
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        return false;
-    }
-    // A read of a key nobody writes tells whether a service answers.
-    QKeychain::ReadPasswordJob job(service);
-    job.setKey(QStringLiteral("korvella-probe"));
-    RunJob(job);
-    return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+    return Keychain() && Keychain()->Available(service);
 }
 
 QString FileSecretStore::DefaultPath() {

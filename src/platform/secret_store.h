@@ -19,7 +19,8 @@ public:
     virtual bool Remove(const QString& key) = 0;
 };
 
-// The desktop's secret service through QtKeychain.
+// The desktop's secret service through QtKeychain (in a module loaded on
+// first use).
 class KeychainSecretStore : public SecretStore {
 public:
     explicit KeychainSecretStore(QString service) : service_(std::move(service)) {}

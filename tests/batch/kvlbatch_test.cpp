@@ -66,6 +66,36 @@ TEST(Kvlbatch, OnlyDrawingCommandsNeedTheGuiSide) {
     }
 }
 
+// kvlbatch itself must start on Qt's core alone: what it links decides
+// that, so a command group that starts to draw or go online shows here.
+TEST(Kvlbatch, TheQuickProgramLinksQtCoreAlone) {
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(KVLBATCH_PATH)});
+    ASSERT_TRUE(readelf.waitForFinished(30000));
+    const QByteArray dynamic = readelf.readAllStandardOutput();
+    EXPECT_TRUE(dynamic.contains("[libQt6Core.so")) << dynamic.toStdString();
+    for (const char* heavy :
+         {"Qt6Gui", "Qt6Network", "Qt6Multimedia", "curl", "zip", "keychain", "crypto"}) {
+        EXPECT_FALSE(dynamic.contains(heavy)) << heavy;
+    }
+}
+
+// A command kvlbatch runs itself is the full program's command, word for
+// word, and never one that draws.
+TEST(Kvlbatch, QuickCommandsAreTheFullOnes) {
+    ASSERT_FALSE(QuickBatchCommands().All().empty());
+    for (const auto& [name, quick] : QuickBatchCommands().All()) {
+        const BatchCommand* full = BatchCommands().Find(name);
+        ASSERT_NE(full, nullptr) << name.toStdString();
+        EXPECT_EQ(quick.Usage, full->Usage) << name.toStdString();
+        EXPECT_EQ(quick.Summary, full->Summary) << name.toStdString();
+        EXPECT_EQ(quick.NeedsProgramFolder, full->NeedsProgramFolder) << name.toStdString();
+        EXPECT_FALSE(full->Draws) << name.toStdString();
+    }
+    EXPECT_EQ(QuickBatchCommands().Find(QStringLiteral("help")), nullptr);
+    EXPECT_NE(QuickBatchCommands().Find(QStringLiteral("update-standings")), nullptr);
+}
+
 TEST(Kvlbatch, UsageErrorsExitWithTwo) {
     const QStringList cases[] = {
         {},

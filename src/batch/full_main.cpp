@@ -1,3 +1,6 @@
+// kvlbatch-full: every command of kvlbatch, started by kvlbatch for those
+// that draw, go online or use archives.
+
 #include "batch/batch_command.h"
 
 #include <QGuiApplication>
