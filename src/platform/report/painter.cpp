@@ -19,17 +19,62 @@ QRectF Scaled(const QRectF& r, double scale, QPointF origin) {
                   r.height() * scale);
 }
 
-void PaintText(QPainter& painter, const PageItem& item, const QRectF& rect, double scale) {
-    QFont font(item.FontName.isEmpty() ? QStringLiteral("Arial") : item.FontName);
-    font.setPixelSize(std::max(1, qRound(item.FontSize * scale)));
-    font.setBold(item.Bold);
-    font.setItalic(item.Italic);
-    // Letters stay letters: no ligatures ("fi", "ff"), so the text of a PDF
-    // reads, searches and copies as it was written, whatever the font offers.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    painter.setFont(font);
+// A report has thousands of text items in a handful of looks: each look's
+// font and metrics are made once per page, and the painter is told of a new
+// font only when the look changes.
+class TextLooks {
+public:
+    TextLooks(QPainter& painter, double scale) : painter_(painter), scale_(scale) {}
+
+    // Sets the painter's font for the item and returns that font's metrics.
+    const QFontMetricsF& Use(const PageItem& item) {
+        const QString& name = item.FontName.isEmpty() ? kDefaultFont : item.FontName;
+        const int pixels = std::max(1, qRound(item.FontSize * scale_));
+        std::size_t at = 0;
+        while (at < looks_.size() && !looks_[at].Is(name, pixels, item.Bold, item.Italic)) {
+            ++at;
+        }
+        if (at == looks_.size()) {
+            QFont font(name);
+            font.setPixelSize(pixels);
+            font.setBold(item.Bold);
+            font.setItalic(item.Italic);
+            // Letters stay letters: no ligatures ("fi", "ff"), so the text of
+            // a PDF reads, searches and copies as it was written, whatever
+            // the font offers.
+            font.setStyleStrategy(QFont::PreferNoShaping);
+            looks_.push_back(Look{name, pixels, item.Bold, item.Italic, font,
+                                  QFontMetricsF(font, painter_.device())});
+        }
+        if (at != current_) {
+            painter_.setFont(looks_[at].Font);
+            current_ = at;
+        }
+        return looks_[at].Metrics;
+    }
+
+private:
+    struct Look {
+        QString Name;
+        int Pixels;
+        bool Bold;
+        bool Italic;
+        QFont Font;
+        QFontMetricsF Metrics;
+        bool Is(const QString& name, int pixels, bool bold, bool italic) const {
+            return Pixels == pixels && Bold == bold && Italic == italic && Name == name;
+        }
+    };
+    inline static const QString kDefaultFont = QStringLiteral("Arial");
+    QPainter& painter_;
+    double scale_;
+    std::vector<Look> looks_;
+    std::size_t current_ = std::size_t(-1);
+};
+
+void PaintText(QPainter& painter, TextLooks& looks, const PageItem& item, const QRectF& rect) {
+    const double advance = looks.Use(item).horizontalAdvance(item.Text);
     painter.setPen(ToColor(item.Color));
-    const double advance = QFontMetricsF(font, painter.device()).horizontalAdvance(item.Text);
     Qt::Alignment align = Qt::AlignVCenter | Qt::AlignLeft;
     if (item.Align == CellAlign::Center) {
         align = Qt::AlignVCenter | Qt::AlignHCenter;
@@ -69,21 +114,25 @@ void PaintReportPage(QPainter& painter, const ReportPages& pages, int pageIndex,
     painter.fillRect(QRectF(origin, QSizeF(geometry.Width() * scale, geometry.Height() * scale)),
                      ToColor(pages.BackColor));
     const QList<PageItem>& items = pages.Pages.at(pageIndex).Items;
+    TextLooks looks(painter, scale);
     for (qsizetype i = 0; i < items.size(); ++i) {
         const PageItem& item = items.at(i);
         const QRectF rect = Scaled(item.Rect, scale, origin);
-        QPen pen(ToColor(item.Color));
-        pen.setWidthF(std::max(1.0, 0.75 * scale));
+        const auto linePen = [&] {
+            QPen pen(ToColor(item.Color));
+            pen.setWidthF(std::max(1.0, 0.75 * scale));
+            return pen;
+        };
         switch (item.ItemKind) {
         case PageItem::KindFill:
             painter.fillRect(rect, ToColor(item.Color));
             break;
         case PageItem::KindLine:
-            painter.setPen(pen);
+            painter.setPen(linePen());
             painter.drawLine(rect.topLeft(), rect.bottomRight());
             break;
         case PageItem::KindFrame:
-            painter.setPen(pen);
+            painter.setPen(linePen());
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(rect);
             break;
@@ -91,7 +140,7 @@ void PaintReportPage(QPainter& painter, const ReportPages& pages, int pageIndex,
             if (i == highlight) {
                 painter.fillRect(rect, QColor(255, 255, 0));
             }
-            PaintText(painter, item, rect, scale);
+            PaintText(painter, looks, item, rect);
             break;
         }
     }
