@@ -7,8 +7,6 @@
 #include "platform/services.h"
 #include "program/session.h"
 
-#include <QTemporaryDir>
-
 #include <memory>
 
 namespace kvl::fuzz {
@@ -43,18 +41,23 @@ public:
     bool Open(const QString&) override { return false; }
 };
 
+// The process's one temporary program folder, emptied for each run: making
+// and removing a folder per run would cost more than most parsers.
+QString EmptiedProgramFolder();
+
 class FuzzSession {
 public:
     FuzzSession()
-        : services_(Services{prompts_, errors_, clock_, random_, clipboard_, sound_, processes_,
+        : folder_(EmptiedProgramFolder()),
+          services_(Services{prompts_, errors_, clock_, random_, clipboard_, sound_, processes_,
                              secrets_}),
-          session_(services_, dir_.path()) {}
+          session_(services_, folder_) {}
 
     Session& session() { return session_; }
-    QString PathOf(const QString& name) const { return dir_.filePath(name); }
+    QString PathOf(const QString& name) const { return folder_ + u'/' + name; }
 
 private:
-    QTemporaryDir dir_;
+    QString folder_;
     DefaultAnswers prompts_;
     DroppedErrors errors_;
     FixedClock clock_{QDateTime(QDate(2022, 9, 11), QTime(13, 0, 0))};
@@ -69,6 +72,11 @@ private:
 
 // Writes `data` to `path` whole; false when it could not.
 bool WriteInput(const QString& path, const uint8_t* data, size_t size);
+bool WriteInput(const QString& path, QByteArrayView data);
+
+// The input cut into at most `count` parts at each line "#@@" (a seed of
+// several files holds them one after the other, each ended by that line).
+QList<QByteArray> SplitParts(QByteArrayView data, int count);
 
 } // namespace kvl::fuzz
 
