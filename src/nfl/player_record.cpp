@@ -71,11 +71,13 @@ QByteArray EncodePlayerRecord(const PlayerRecord& record) {
 
 PlayerRecord DecodePlayerRecord(QByteArrayView bytes) {
     // A short record (the end of a damaged file) reads as zero bytes.
-    QByteArray full = bytes.toByteArray();
-    if (full.size() < PlayerRecordLength) {
-        full.append(PlayerRecordLength - full.size(), '\0');
+    QByteArray padded;
+    if (bytes.size() < PlayerRecordLength) {
+        padded = bytes.toByteArray();
+        padded.append(PlayerRecordLength - padded.size(), '\0');
+        bytes = padded;
     }
-    const RecordReader r(full);
+    const RecordReader r(bytes);
     PlayerRecord record;
     record.RecordKey = r.Text(0, 4, TrimMode::None);
     record.PlayerId = r.Text(4, 5, TrimMode::None);
