@@ -1190,9 +1190,10 @@ void Importer::RollUpUnits() {
                 !CountsForUnit(entry, QString::fromLatin1(kRolledUpUnits[u].first), team.key())) {
                 continue;
             }
-            if (const std::optional<PlayerRecord> player =
-                    players_.ReadRecordAt(entry.RecordNumber)) {
-                AddPlayerWeeks(*unit, *player, week_, week_);
+            // Only the week being totalled is decoded.
+            if (const std::optional<WeekStats> week =
+                    players_.ReadWeekAt(entry.RecordNumber, week_)) {
+                AddPlayerWeek(unit->Unit.Week(week_), *week);
             }
             break;
         }
