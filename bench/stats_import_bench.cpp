@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -191,6 +192,15 @@ int64_t Tokenise(const QString& folder) {
     return total;
 }
 
+// The processor time this thread has used, in nanoseconds: the import waits
+// for the disk twice per operation, which the wall clock counts and this
+// does not.
+qint64 ThreadCpuNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 void BM_ImportWeek(benchmark::State& state) {
     Folder folder(state.range(0) == 2);
     if (!folder.ok) {
@@ -199,6 +209,8 @@ void BM_ImportWeek(benchmark::State& state) {
     }
     qint64 importing = 0;
     qint64 tokenising = 0;
+    qint64 importingCpu = 0;
+    qint64 tokenisingCpu = 0;
     int updated = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -209,12 +221,14 @@ void BM_ImportWeek(benchmark::State& state) {
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
+        qint64 cpu = ThreadCpuNanoseconds();
         StatsImportOptions options;
         options.IncludeDefensivePlayers = true;
         Progress progress;
         const StatsImportResult result =
             ImportStats(folder.session, folder.players, nullptr, *folder.files, options, progress);
         importing += timer.nsecsElapsed();
+        importingCpu += ThreadCpuNanoseconds() - cpu;
         if (!result.Completed) {
             state.SkipWithError("the import did not complete");
             return;
@@ -222,8 +236,10 @@ void BM_ImportWeek(benchmark::State& state) {
         updated = result.Updated;
 
         timer.restart();
+        cpu = ThreadCpuNanoseconds();
         benchmark::DoNotOptimize(Tokenise(folder.dir.path()));
         tokenising += timer.nsecsElapsed();
+        tokenisingCpu += ThreadCpuNanoseconds() - cpu;
     }
     const double runs = double(state.iterations());
     state.counters["records"] = double(folder.records);
@@ -231,6 +247,8 @@ void BM_ImportWeek(benchmark::State& state) {
     state.counters["import_ms"] = double(importing) / 1e6 / runs;
     state.counters["floor_ms"] = double(tokenising) / 1e6 / runs;
     state.counters["ratio"] = tokenising > 0 ? double(importing) / double(tokenising) : 0;
+    state.counters["cpu_ratio"] =
+        tokenisingCpu > 0 ? double(importingCpu) / double(tokenisingCpu) : 0;
 }
 // 1: the sample week as it is; 2: every player twice.
 BENCHMARK(BM_ImportWeek)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
