@@ -254,6 +254,17 @@ std::optional<PlayerRecord> PlayerFile::ReadRecordAt(int recordNumber) {
     return DecodePlayerRecord(*bytes);
 }
 
+std::optional<WeekStats> PlayerFile::ReadWeekAt(int recordNumber, int week) {
+    if (recordNumber < 1 || recordNumber > LastPlayerRecord || week < 1 || week > PlayerWeeks) {
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> bytes = file_.Read(recordNumber);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return DecodePlayerWeek(*bytes, week);
+}
+
 int PlayerFile::FindEntry(int column, const QString& key, int from) const {
     for (int i = std::max(from, 0); i < static_cast<int>(index_.size()); ++i) {
         if (ColumnEquals(index_[i].Column(column), key)) {

@@ -100,6 +100,8 @@ public:
     // A record read by number, whatever its content; empty past the file's
     // end or outside 1..9999.
     std::optional<PlayerRecord> ReadRecordAt(int recordNumber);
+    // One week (1 to 21) of a record read by number, the same way.
+    std::optional<WeekStats> ReadWeekAt(int recordNumber, int week);
     // The index columns of a record, whatever its content.
     std::optional<PlayerIndexEntry> ReadColumnsAt(int recordNumber);
     // The first index entry whose column equals `key` (trailing blanks

@@ -71,11 +71,13 @@ QByteArray EncodePlayerRecord(const PlayerRecord& record) {
 
 PlayerRecord DecodePlayerRecord(QByteArrayView bytes) {
     // A short record (the end of a damaged file) reads as zero bytes.
-    QByteArray full = bytes.toByteArray();
-    if (full.size() < PlayerRecordLength) {
-        full.append(PlayerRecordLength - full.size(), '\0');
+    QByteArray padded;
+    if (bytes.size() < PlayerRecordLength) {
+        padded = bytes.toByteArray();
+        padded.append(PlayerRecordLength - padded.size(), '\0');
+        bytes = padded;
     }
-    const RecordReader r(full);
+    const RecordReader r(bytes);
     PlayerRecord record;
     record.RecordKey = r.Text(0, 4, TrimMode::None);
     record.PlayerId = r.Text(4, 5, TrimMode::None);
@@ -83,19 +85,25 @@ PlayerRecord DecodePlayerRecord(QByteArrayView bytes) {
     record.NflTeam = r.Text(29, 3, TrimMode::None);
     record.Position = r.Text(32, 2, TrimMode::None);
     for (int week = 1; week <= PlayerWeeks; ++week) {
-        WeekStats& stats = record.Week(week);
-        const int base = WeekOffset(week);
-        stats.Misc = r.Int16(base);
-        for (int n = 1; n <= 10; ++n) {
-            stats.Stat(n) = r.Int16(base + 2 * n);
-        }
-        stats.Played = r.Int16(base + 22);
-        stats.ScoringPlays = r.Text(base + 24, 40, TrimMode::None);
+        record.Week(week) = DecodePlayerWeek(bytes, week);
     }
     record.Salary = r.Int32(1378);
     record.InjuredReserve = r.Int16(1382);
     record.Reserved = r.Text(1384, 12, TrimMode::None);
     return record;
+}
+
+WeekStats DecodePlayerWeek(QByteArrayView bytes, int week) {
+    const RecordReader r(bytes);
+    const int base = WeekOffset(week);
+    WeekStats stats;
+    stats.Misc = r.Int16(base);
+    for (int n = 1; n <= 10; ++n) {
+        stats.Stat(n) = r.Int16(base + 2 * n);
+    }
+    stats.Played = r.Int16(base + 22);
+    stats.ScoringPlays = r.Text(base + 24, 40, TrimMode::None);
+    return stats;
 }
 
 QByteArray EncodePlayerHeader(int nextRecord) {

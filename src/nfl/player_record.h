@@ -57,6 +57,8 @@ std::span<const FieldSpec> WeekStatsLayout();
 
 QByteArray EncodePlayerRecord(const PlayerRecord& record);
 PlayerRecord DecodePlayerRecord(QByteArrayView bytes);
+// One week (1 to 21) of a whole record, without decoding the rest.
+WeekStats DecodePlayerWeek(QByteArrayView bytes, int week);
 
 // The header's NextRecord. The four characters of the original layout cannot
 // hold 10000, the value after slot 9999 is used, so a fifth digit is written

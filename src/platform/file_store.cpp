@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <unistd.h>
 
@@ -120,13 +121,14 @@ bool RecordFile::Open(const QString& path) {
     Close();
     file_.setFileName(path);
     rolledBackOnOpen_ = false;
-    if (!file_.open(QIODevice::ReadWrite)) {
+    if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         return false;
     }
     if (QFileInfo::exists(JournalPath(path)) && !ApplyJournal(&rolledBackOnOpen_)) {
         file_.close();
         return false;
     }
+    size_ = file_.size();
     return true;
 }
 
@@ -138,6 +140,7 @@ void RecordFile::Close() {
     }
     operationDepth_ = 0;
     file_.close();
+    size_ = 0;
 }
 
 bool RecordFile::BeginOperation() {
@@ -150,12 +153,12 @@ bool RecordFile::BeginOperation() {
     }
     QByteArray journal(kJournalMagic, sizeof kJournalMagic);
     journal.append(8, '\0');
-    qToLittleEndian<quint64>(quint64(file_.size()), journal.data() + 8);
+    qToLittleEndian<quint64>(quint64(size_), journal.data() + 8);
     if (!file_.seek(0)) {
         return false;
     }
     journal += file_.readAll();
-    if (journal.size() != kJournalHeader + file_.size() ||
+    if (journal.size() != kJournalHeader + size_ ||
         !SaveFileAtomically(JournalPath(file_.fileName()), journal)) {
         return false;
     }
@@ -185,7 +188,9 @@ bool RecordFile::RollBackOperation() {
     if (--operationDepth_ > 0) {
         return true;
     }
-    return ApplyJournal(nullptr);
+    const bool applied = ApplyJournal(nullptr);
+    size_ = file_.size();
+    return applied;
 }
 
 bool RecordFile::ApplyJournal(bool* applied) {
@@ -226,14 +231,18 @@ bool InOneOperation(RecordFile& file, const std::function<bool()>& writes) {
 }
 
 qint64 RecordFile::RecordCount() const {
-    return file_.size() / recordLength_;
+    return size_ / recordLength_;
+}
+
+bool RecordFile::SeekTo(qint64 offset) {
+    return file_.pos() == offset || file_.seek(offset);
 }
 
 std::optional<QByteArray> RecordFile::Read(qint64 recordNumber) {
     if (recordNumber < 1 || recordNumber > RecordCount()) {
         return std::nullopt;
     }
-    if (!file_.seek((recordNumber - 1) * recordLength_)) {
+    if (!SeekTo((recordNumber - 1) * recordLength_)) {
         return std::nullopt;
     }
     QByteArray bytes = file_.read(recordLength_);
@@ -245,7 +254,7 @@ std::optional<QByteArray> RecordFile::Read(qint64 recordNumber) {
 
 QByteArray RecordFile::ReadRecords(qint64 first, qint64 count) {
     count = std::min(count, RecordCount() - first + 1);
-    if (first < 1 || count <= 0 || !file_.seek((first - 1) * recordLength_)) {
+    if (first < 1 || count <= 0 || !SeekTo((first - 1) * recordLength_)) {
         return {};
     }
     QByteArray bytes = file_.read(count * recordLength_);
@@ -261,10 +270,13 @@ bool RecordFile::Write(qint64 recordNumber, const QByteArray& bytes) {
     record.append(recordLength_ - record.size(), '\0');
     // A record beyond the end leaves no short record before it.
     const qint64 offset = (recordNumber - 1) * recordLength_;
-    if (offset > file_.size() && !file_.resize(offset)) {
-        return false;
+    if (offset > size_) {
+        if (!file_.resize(offset)) {
+            return false;
+        }
+        size_ = offset;
     }
-    if (!file_.seek(offset)) {
+    if (!SeekTo(offset)) {
         return false;
     }
     if (const WriteFault fault = DueFault(); fault != WriteFault::None) {
@@ -275,7 +287,11 @@ bool RecordFile::Write(qint64 recordNumber, const QByteArray& bytes) {
         }
         return false;
     }
-    return file_.write(record) == recordLength_ && file_.flush();
+    // Inside an operation the commit flushes and syncs every write at once.
+    const bool written =
+        file_.write(record) == recordLength_ && (operationDepth_ > 0 || file_.flush());
+    size_ = written ? std::max(size_, offset + recordLength_) : file_.size();
+    return written;
 }
 
 bool IsPlainFileName(const QString& name) {

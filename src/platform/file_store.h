@@ -31,7 +31,11 @@ inline constexpr qint64 TextTableFileLimit = 4 * 1024 * 1024; // schedules, repo
 inline constexpr qint64 DataTextFileLimit = 64 * 1024 * 1024; // statistics, transactions
 
 // A file of fixed-length records, numbered from 1, read and written in place.
-// Every write is flushed at once.
+// A write outside an operation is flushed at once; the writes inside one
+// reach the disk when it commits. The file is read and written without
+// Qt's buffer (a record at a time, which a buffer would only copy twice),
+// and its size is kept from the open on, so no record access asks the file
+// system for it: only this object changes the file while it is open.
 //
 // The writes of one operation that changes several records (every team's
 // record and then the league's, every player of a week) are made all or
@@ -84,8 +88,11 @@ private:
     // Puts the journal's copy back and removes the journal; `applied` says
     // whether it held a whole copy (a partial one is only removed).
     bool ApplyJournal(bool* applied);
+    // Moves to `offset` unless the file is there already.
+    bool SeekTo(qint64 offset);
     int recordLength_;
     QFile file_;
+    qint64 size_ = 0;
     int operationDepth_ = 0;
     bool rolledBackOnOpen_ = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/record_codec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,8 +80,11 @@ void RecordWriter::PutInt64(int offset, int64_t value) {
 }
 
 void RecordWriter::PutText(int offset, int width, QStringView text) {
-    const QByteArray encoded = EncodeFixedText(text, width);
-    std::memcpy(At(offset, width), encoded.constData(), std::size_t(width));
+    // Encoded in place: a record's text fields are written by the thousand.
+    char* out = At(offset, width);
+    const qsizetype used = std::min<qsizetype>(text.size(), width);
+    EncodeCp1252To(text.first(used), out);
+    std::memset(out + used, ' ', std::size_t(width - used));
 }
 
 void RecordWriter::PutBytes(int offset, QByteArrayView bytes) {

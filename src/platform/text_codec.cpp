@@ -1,5 +1,6 @@
 #include "platform/text_codec.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kvl {
@@ -32,21 +33,33 @@ bool IsPad(QChar c) {
 } // namespace
 
 QString DecodeCp1252(QByteArrayView bytes) {
-    QString text;
-    text.resize(bytes.size());
+    // Outside 0x80..0x9F the code page is Latin-1, which Qt converts in bulk;
+    // record fields are decoded by the thousand.
+    const bool latin1 = std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x80 && b < 0xA0;
+    });
+    if (latin1) {
+        return QString::fromLatin1(bytes);
+    }
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        text[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHighTable[b - 0x80]) : QChar(b);
+        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHighTable[b - 0x80]) : QChar(b);
     }
     return text;
 }
 
-QByteArray EncodeCp1252(QStringView text) {
-    QByteArray bytes;
-    bytes.resize(text.size());
+void EncodeCp1252To(QStringView text, char* out) {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        bytes[i] = EncodeOne(text[i].unicode());
+        out[i] = EncodeOne(text[i].unicode());
     }
+}
+
+QByteArray EncodeCp1252(QStringView text) {
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    EncodeCp1252To(text, bytes.data());
     return bytes;
 }
 

@@ -10,6 +10,8 @@ namespace kvl {
 QString DecodeCp1252(QByteArrayView bytes);
 // Characters Windows-1252 cannot hold become '?'.
 QByteArray EncodeCp1252(QStringView text);
+// The same into `out`, which has room for text.size() bytes.
+void EncodeCp1252To(QStringView text, char* out);
 
 // A fixed-width text field: encoded, cut to `width` bytes and blank-padded.
 QByteArray EncodeFixedText(QStringView text, int width);

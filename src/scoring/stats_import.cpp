@@ -51,8 +51,28 @@ int16_t ClampShort(int64_t value) {
                                                     std::numeric_limits<int16_t>::max()));
 }
 
+// Most columns hold a plain whole number among blanks, which is read here
+// without building a text; anything else (a sign after the digits, a point,
+// an exponent) goes through ValInt. Blanks past the line's end read as such.
 int16_t Number(const QString& line, int from, int to) {
-    return ClampShort(ValInt(Columns(line, from, to)));
+    const QStringView field = QStringView(line).mid(from - 1, to - from + 1);
+    int64_t value = 0;
+    int digits = 0;
+    bool negative = false;
+    for (const QChar c : field) {
+        if (c == u' ') {
+            continue;
+        }
+        if (c >= u'0' && c <= u'9' && digits < 9) {
+            value = value * 10 + (c.unicode() - u'0');
+            ++digits;
+        } else if (c == u'-' && digits == 0 && !negative) {
+            negative = true;
+        } else {
+            return ClampShort(ValInt(field));
+        }
+    }
+    return ClampShort(negative ? -value : value);
 }
 
 // The file's lines, without line ends; empty when it cannot be read.
@@ -1010,21 +1030,6 @@ void Importer::ImportTeamOffenses(const TeamStatsFile& teams) {
     }
 }
 
-void Importer::RollUpUnits() {
-    const std::pair<const char*, const char*> units[] = {
-        {"QB", "Now updating Team Quarterback position..."},
-        {"K ", "Now updating Team Kicker position..."},
-        {"RB", "Now updating Team Running Back position..."},
-        {"WR", "Now updating Team Wide Receiver position..."}};
-    for (const auto& [position, status] : units) {
-        for (int team = 0; team < NflTeamCount; ++team) {
-            progress_.Report(team + 1, NflTeamCount, QString::fromLatin1(status));
-            UpdateTeamPosition(session_, players_, QString::fromLatin1(position), NflTeamCode(team),
-                               week_, week_);
-        }
-    }
-}
-
 // The unit a position rolls up into: tight ends count as wide receivers.
 QString UnitIdOf(const QString& position, const QString& teamCode) {
     const QString code = Fixed(teamCode, 3);
@@ -1075,6 +1080,130 @@ void AddPlayerWeek(WeekStats& unit, const WeekStats& player) {
     for (int k = 0; k < 4; ++k) {
         if (totals[k] > 0) {
             put(kinds[k] + TwoDigits(totals[k]));
+        }
+    }
+}
+
+// A unit record with its weeks fromWeek..toWeek started empty: no
+// statistics, no plays, and played in every week but the team's bye week.
+// Empty when the team has no such unit.
+struct UnitTotals {
+    int RecordNumber = 0;
+    PlayerRecord Unit;
+};
+std::optional<UnitTotals> StartUnit(PlayerFile& players, const ByeWeeks& byes,
+                                    const QString& position, const QString& teamCode, int fromWeek,
+                                    int toWeek) {
+    const QString code = Fixed(teamCode, 3);
+    const int unitEntry = players.FindEntry(ColumnPlayerId, UnitIdOf(position, code));
+    if (unitEntry < 0 || fromWeek > toWeek) {
+        return std::nullopt;
+    }
+    const int unitRecord = players.PlayerIndex()[std::size_t(unitEntry)].RecordNumber;
+    std::optional<PlayerRecord> unit = players.ReadRecordAt(unitRecord);
+    if (!unit) {
+        return std::nullopt;
+    }
+    const int team = FindNflTeam(code);
+    const int byeWeek = team >= 0 && team < NflTeamCount ? byes.Week[std::size_t(team)] : 0;
+    for (int w = fromWeek; w <= toWeek; ++w) {
+        WeekStats& week = unit->Week(w);
+        week.Misc = 0;
+        week.Stats.fill(0);
+        week.ScoringPlays = QString(4 * kPlayCount, u' ');
+        week.Played = w == byeWeek ? 0 : -1;
+    }
+    return UnitTotals{unitRecord, *unit};
+}
+
+// Adds a player's weeks fromWeek..toWeek into the unit's.
+void AddPlayerWeeks(UnitTotals& totals, const PlayerRecord& player, int fromWeek, int toWeek) {
+    for (int w = fromWeek; w <= toWeek; ++w) {
+        AddPlayerWeek(totals.Unit.Week(w), player.Week(w));
+    }
+}
+
+// Whether a player's weeks count towards the unit: his team's, his position
+// (a tight end's towards the wide receivers'), and only a real player's.
+bool CountsForUnit(const PlayerIndexEntry& entry, const QString& position,
+                   const QString& teamCode) {
+    return entry.NflTeam == teamCode && SameUnitPosition(position, entry.Position) &&
+           IsNumericId(entry.PlayerId);
+}
+
+// Writes the summed weeks into the unit record as it stands now, so only
+// those weeks change. False when it could not be written (shown).
+bool WriteUnit(Session& session, PlayerFile& players, const UnitTotals& totals, int fromWeek,
+               int toWeek) {
+    std::optional<PlayerRecord> current = players.ReadRecordAt(totals.RecordNumber);
+    if (current) {
+        for (int w = fromWeek; w <= toWeek; ++w) {
+            current->Week(w) = totals.Unit.Week(w);
+        }
+        players.Buffer = *current;
+    } else {
+        players.Buffer = totals.Unit;
+    }
+    const int status = players.PlayerAccess(UpdatePlayer);
+    if (status != StatusDone) {
+        session.Prompts().Show(ErrorText(status) + QStringLiteral(" - ") +
+                                   QStringLiteral("Error updating team position record. Code=") +
+                                   Str(int64_t(ErrorCode(status))),
+                               session.MessageTitle, MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+// The four units the import totals, in the order they are written.
+constexpr std::pair<const char*, const char*> kRolledUpUnits[] = {
+    {"QB", "Now updating Team Quarterback position..."},
+    {"K ", "Now updating Team Kicker position..."},
+    {"RB", "Now updating Team Running Back position..."},
+    {"WR", "Now updating Team Wide Receiver position..."}};
+
+// Every team's four units in one pass over the players: each player counts
+// for at most one unit, so he is read once rather than once per unit.
+void Importer::RollUpUnits() {
+    constexpr int kUnits = int(std::size(kRolledUpUnits));
+    const ByeWeeks byes = ReadByeWeekSetting(session_.Settings.ByeWeek);
+    std::array<std::array<std::optional<UnitTotals>, NflTeamCount>, kUnits> totals;
+    QHash<QString, int> teamOfCode;
+    for (int team = 0; team < NflTeamCount; ++team) {
+        teamOfCode.insert(Fixed(NflTeamCode(team), 3), team);
+    }
+    for (int u = 0; u < kUnits; ++u) {
+        for (int team = 0; team < NflTeamCount; ++team) {
+            totals[u][team] =
+                StartUnit(players_, byes, QString::fromLatin1(kRolledUpUnits[u].first),
+                          NflTeamCode(team), week_, week_);
+        }
+    }
+    for (const PlayerIndexEntry& entry : players_.PlayerIndex()) {
+        const auto team = teamOfCode.constFind(entry.NflTeam);
+        if (team == teamOfCode.constEnd()) {
+            continue;
+        }
+        for (int u = 0; u < kUnits; ++u) {
+            std::optional<UnitTotals>& unit = totals[u][team.value()];
+            if (!unit ||
+                !CountsForUnit(entry, QString::fromLatin1(kRolledUpUnits[u].first), team.key())) {
+                continue;
+            }
+            // Only the week being totalled is decoded.
+            if (const std::optional<WeekStats> week =
+                    players_.ReadWeekAt(entry.RecordNumber, week_)) {
+                AddPlayerWeek(unit->Unit.Week(week_), *week);
+            }
+            break;
+        }
+    }
+    for (int u = 0; u < kUnits; ++u) {
+        for (int team = 0; team < NflTeamCount; ++team) {
+            progress_.Report(team + 1, NflTeamCount, QString::fromLatin1(kRolledUpUnits[u].second));
+            if (totals[u][team]) {
+                WriteUnit(session_, players_, *totals[u][team], week_, week_);
+            }
         }
     }
 }
@@ -1212,57 +1341,20 @@ bool UpdateTeamPosition(Session& session, PlayerFile& players, const QString& po
     fromWeek = std::max(fromWeek, 1);
     toWeek = std::min(toWeek, PlayerWeeks);
     const QString code = Fixed(teamCode, 3);
-    const int unitEntry = players.FindEntry(ColumnPlayerId, UnitIdOf(position, code));
-    if (unitEntry < 0 || fromWeek > toWeek) {
+    std::optional<UnitTotals> totals = StartUnit(
+        players, ReadByeWeekSetting(session.Settings.ByeWeek), position, code, fromWeek, toWeek);
+    if (!totals) {
         return true;
-    }
-    const int unitRecord = players.PlayerIndex()[std::size_t(unitEntry)].RecordNumber;
-    std::optional<PlayerRecord> unit = players.ReadRecordAt(unitRecord);
-    if (!unit) {
-        return true;
-    }
-    const ByeWeeks byes = ReadByeWeekSetting(session.Settings.ByeWeek);
-    const int team = FindNflTeam(code);
-    const int byeWeek = team >= 0 && team < NflTeamCount ? byes.Week[std::size_t(team)] : 0;
-    for (int w = fromWeek; w <= toWeek; ++w) {
-        WeekStats& week = unit->Week(w);
-        week.Misc = 0;
-        week.Stats.fill(0);
-        week.ScoringPlays = QString(4 * kPlayCount, u' ');
-        week.Played = w == byeWeek ? 0 : -1;
     }
     for (const PlayerIndexEntry& entry : players.PlayerIndex()) {
-        if (entry.NflTeam != code || !SameUnitPosition(position, entry.Position) ||
-            !IsNumericId(entry.PlayerId)) {
+        if (!CountsForUnit(entry, position, code)) {
             continue;
         }
-        const std::optional<PlayerRecord> player = players.ReadRecordAt(entry.RecordNumber);
-        if (!player) {
-            continue;
-        }
-        for (int w = fromWeek; w <= toWeek; ++w) {
-            AddPlayerWeek(unit->Week(w), player->Week(w));
+        if (const std::optional<PlayerRecord> player = players.ReadRecordAt(entry.RecordNumber)) {
+            AddPlayerWeeks(*totals, *player, fromWeek, toWeek);
         }
     }
-    // Written from the record as it stands now, so only the summed weeks change.
-    std::optional<PlayerRecord> current = players.ReadRecordAt(unitRecord);
-    if (current) {
-        for (int w = fromWeek; w <= toWeek; ++w) {
-            current->Week(w) = unit->Week(w);
-        }
-        players.Buffer = *current;
-    } else {
-        players.Buffer = *unit;
-    }
-    const int status = players.PlayerAccess(UpdatePlayer);
-    if (status != StatusDone) {
-        session.Prompts().Show(ErrorText(status) + QStringLiteral(" - ") +
-                                   QStringLiteral("Error updating team position record. Code=") +
-                                   Str(int64_t(ErrorCode(status))),
-                               session.MessageTitle, MessageIcon::Error);
-        return false;
-    }
-    return true;
+    return WriteUnit(session, players, *totals, fromWeek, toWeek);
 }
 
 } // namespace kvl
