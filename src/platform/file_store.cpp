@@ -151,6 +151,7 @@ bool RecordFile::BeginOperation() {
         ++operationDepth_;
         return true;
     }
+    size_ = file_.size();
     QByteArray journal(kJournalMagic, sizeof kJournalMagic);
     journal.append(8, '\0');
     qToLittleEndian<quint64>(quint64(size_), journal.data() + 8);
@@ -234,11 +235,18 @@ qint64 RecordFile::RecordCount() const {
     return size_ / recordLength_;
 }
 
+void RecordFile::RefreshSize() {
+    size_ = file_.size();
+}
+
 bool RecordFile::SeekTo(qint64 offset) {
     return file_.pos() == offset || file_.seek(offset);
 }
 
 std::optional<QByteArray> RecordFile::Read(qint64 recordNumber) {
+    if (recordNumber > RecordCount()) {
+        RefreshSize();
+    }
     if (recordNumber < 1 || recordNumber > RecordCount()) {
         return std::nullopt;
     }
@@ -253,6 +261,9 @@ std::optional<QByteArray> RecordFile::Read(qint64 recordNumber) {
 }
 
 QByteArray RecordFile::ReadRecords(qint64 first, qint64 count) {
+    if (first + count - 1 > RecordCount()) {
+        RefreshSize();
+    }
     count = std::min(count, RecordCount() - first + 1);
     if (first < 1 || count <= 0 || !SeekTo((first - 1) * recordLength_)) {
         return {};
@@ -270,6 +281,9 @@ bool RecordFile::Write(qint64 recordNumber, const QByteArray& bytes) {
     record.append(recordLength_ - record.size(), '\0');
     // A record beyond the end leaves no short record before it.
     const qint64 offset = (recordNumber - 1) * recordLength_;
+    if (offset > size_) {
+        RefreshSize();
+    }
     if (offset > size_) {
         if (!file_.resize(offset)) {
             return false;

@@ -34,8 +34,9 @@ inline constexpr qint64 DataTextFileLimit = 64 * 1024 * 1024; // statistics, tra
 // A write outside an operation is flushed at once; the writes inside one
 // reach the disk when it commits. The file is read and written without
 // Qt's buffer (a record at a time, which a buffer would only copy twice),
-// and its size is kept from the open on, so no record access asks the file
-// system for it: only this object changes the file while it is open.
+// and its size is kept from the open on, so a record access asks the file
+// system for it only when it reaches past the known end (another handle on
+// the same file may have added records) or an operation begins.
 //
 // The writes of one operation that changes several records (every team's
 // record and then the league's, every player of a week) are made all or
@@ -90,6 +91,7 @@ private:
     bool ApplyJournal(bool* applied);
     // Moves to `offset` unless the file is there already.
     bool SeekTo(qint64 offset);
+    void RefreshSize();
     int recordLength_;
     QFile file_;
     qint64 size_ = 0;

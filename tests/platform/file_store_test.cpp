@@ -205,6 +205,26 @@ TEST(RecordFile, AShortTailIsNoRecord) {
     EXPECT_FALSE(file.Read(2));
 }
 
+// Two handles on one file (a screen's and an operation's): records the other
+// added are found, and writing past the end this handle knew never cuts them
+// off.
+TEST(RecordFile, SeesRecordsAnotherHandleAdded) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("NFLROSTR.DAT"));
+    WriteFile(path, "aaaabbbb");
+    RecordFile first(4);
+    RecordFile second(4);
+    ASSERT_TRUE(first.Open(path));
+    ASSERT_TRUE(second.Open(path));
+    for (const char* record : {"cccc", "dddd", "eeee", "ffff"}) {
+        ASSERT_TRUE(second.Write(second.RecordCount() + 1, record));
+    }
+    ASSERT_TRUE(first.Write(4, "DDDD"));
+    EXPECT_EQ(ReadAll(path), QByteArray("aaaabbbbccccDDDDeeeeffff"));
+    EXPECT_EQ(first.Read(6), QByteArray("ffff"));
+    EXPECT_EQ(first.ReadRecords(5, 2), QByteArray("eeeeffff"));
+}
+
 // Several records in one read stop at the last whole record.
 TEST(RecordFile, ReadsARunOfWholeRecords) {
     QTemporaryDir dir;
