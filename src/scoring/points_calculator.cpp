@@ -37,12 +37,21 @@ int32_t PointsCalculator::CalculateFantasyPoints(const PlayerRecord& player, int
                            DetailMode == QLatin1String(WeeklyDetailMode);
     FantasyPoints result = kvl::CalculateFantasyPoints(context_, player, fromWeek, toWeek,
                                                        leagueMiscPoints, wantLines);
-    pointsText = result.PointsText;
+    pointsText = wantLines ? std::move(result.PointsText) : PointsText(result.Points);
     StatTotals = result.StatTotals;
     Points = result.Points;
     if (wantLines) {
         DetailLines = std::move(result.Lines);
     }
+    return result.Points;
+}
+
+int32_t PointsCalculator::PointsOf(const PlayerRecord& player, int fromWeek, int toWeek,
+                                   QStringView leagueMiscPoints) {
+    const FantasyPoints result =
+        kvl::CalculateFantasyPoints(context_, player, fromWeek, toWeek, leagueMiscPoints);
+    StatTotals = result.StatTotals;
+    Points = result.Points;
     return result.Points;
 }
 

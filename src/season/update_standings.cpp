@@ -563,9 +563,8 @@ void SetLines(LeagueOptions& o, const LeagueSchedule& schedule,
 
 WeekPointsProvider CalculatorPoints(PointsCalculator& calculator) {
     return [&calculator](const PlayerRecord& player, int week, const QString& extra) {
-        PlayerWeekPoints result;
-        result.Points = calculator.CalculateFantasyPoints(player, week, week, result.Text, extra);
-        return result;
+        const int32_t points = calculator.PointsOf(player, week, week, extra);
+        return PlayerWeekPoints{points, PointsText(points)};
     };
 }
 
