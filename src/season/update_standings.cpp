@@ -107,9 +107,9 @@ struct SheetPlayer {
 
 // Step 2 for one team: the players of the week's roster that the player file
 // still holds. A key whose record was deleted (or reused by another player)
-// reads as not found.
-// Only the NFL weeks `weeks` of each player's statistics are read: the
-// week scores this league week and, for a rollover, the one before.
+// reads as not found. Of each player's statistics only the NFL weeks
+// `weeks` are read: the week that scores this league week and, for a
+// rollover, the one before.
 std::vector<SheetPlayer> ReadTeamSheet(Session& session, PlayerFile& players,
                                        const TeamRecord& team, int week, bool flex,
                                        std::pair<int, int> weeks) {
