@@ -10,12 +10,14 @@
 #include "program/session.h"
 #include "scoring/points_calculator.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ctime>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -235,29 +237,35 @@ int64_t PlainFieldSum(const std::vector<PlayerRecord>& records) {
     return total;
 }
 
+// This thread's processor time: the ratio below must not move when other
+// programs share the processor.
+int64_t ThreadNanos() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // Update Standings: every player, one league week at a time. The ratio is
-// the scoring's time over the plain field sum's, both timed in turn.
+// the scoring's time over the plain field sum's, both timed in turn in every
+// iteration, the fastest of each taken.
 void BM_EveryPlayerWeekByWeek(benchmark::State& state) {
     Season& season = TheSeason();
-    QString pointsText;
     const QString misc = QStringLiteral("1");
-    qint64 scoring = 0;
-    qint64 floor = 0;
+    int64_t scoring = std::numeric_limits<int64_t>::max();
+    int64_t floor = std::numeric_limits<int64_t>::max();
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        int64_t start = ThreadNanos();
         int64_t total = 0;
         for (const PlayerRecord& player : season.records) {
             for (int week = 1; week <= PlayerWeeks; ++week) {
-                total +=
-                    season.calculator->CalculateFantasyPoints(player, week, week, pointsText, misc);
+                total += season.calculator->PointsOf(player, week, week, misc);
             }
         }
         benchmark::DoNotOptimize(total);
-        scoring += timer.nsecsElapsed();
-        timer.restart();
+        scoring = std::min(scoring, ThreadNanos() - start);
+        start = ThreadNanos();
         benchmark::DoNotOptimize(PlainFieldSum(season.records));
-        floor += timer.nsecsElapsed();
+        floor = std::min(floor, ThreadNanos() - start);
     }
     SetPlayerWeekCounter(state, int64_t(state.iterations()) * int64_t(season.records.size()) *
                                     PlayerWeeks);
@@ -268,13 +276,10 @@ BENCHMARK(BM_EveryPlayerWeekByWeek)->Unit(benchmark::kMillisecond);
 // The season reports: every player over the whole season in one call.
 void BM_EveryPlayerWholeSeason(benchmark::State& state) {
     Season& season = TheSeason();
-    QString pointsText;
-    const QString misc;
     for (auto _ : state) {
         int64_t total = 0;
         for (const PlayerRecord& player : season.records) {
-            total +=
-                season.calculator->CalculateFantasyPoints(player, 1, PlayerWeeks, pointsText, misc);
+            total += season.calculator->PointsOf(player, 1, PlayerWeeks, QStringView());
         }
         benchmark::DoNotOptimize(total);
     }

@@ -266,12 +266,7 @@ bool League::WriteRaw(int n, const QByteArray& bytes) {
 }
 
 bool League::GetRecord(int n, TeamRecord& team) {
-    if (n < 1 || n > MaxTeams) {
-        ErrMsg(session_.Errors(), Module(), ErrSubscript,
-               QStringLiteral("record %1 is not a team record").arg(n));
-        return false;
-    }
-    const std::optional<QByteArray> bytes = ReadRaw(n);
+    const std::optional<QByteArray> bytes = GetRecordBytes(n);
     if (!bytes) {
         return false;
     }
@@ -280,12 +275,25 @@ bool League::GetRecord(int n, TeamRecord& team) {
 }
 
 bool League::PutRecord(int n, const TeamRecord& team) {
+    return PutRecordBytes(n, EncodeTeamRecord(team));
+}
+
+std::optional<QByteArray> League::GetRecordBytes(int n) {
+    if (n < 1 || n > MaxTeams) {
+        ErrMsg(session_.Errors(), Module(), ErrSubscript,
+               QStringLiteral("record %1 is not a team record").arg(n));
+        return std::nullopt;
+    }
+    return ReadRaw(n);
+}
+
+bool League::PutRecordBytes(int n, const QByteArray& bytes) {
     if (n < 1 || n > MaxTeams) {
         ErrMsg(session_.Errors(), Module(), ErrSubscript,
                QStringLiteral("record %1 is not a team record").arg(n));
         return false;
     }
-    return WriteRaw(n, EncodeTeamRecord(team));
+    return WriteRaw(n, bytes);
 }
 
 bool League::GetRecord(int n) {

@@ -50,6 +50,10 @@ public:
     // record passed in keeps what it held.
     bool GetRecord(int n, TeamRecord& team);
     bool PutRecord(int n, const TeamRecord& team);
+    // The bytes of team record n, for the codecs that read or write only a
+    // part of it (DecodeTeamWeek, PutTeamWeek). Failures as above.
+    std::optional<QByteArray> GetRecordBytes(int n);
+    bool PutRecordBytes(int n, const QByteArray& bytes);
     // Records 17-19 into and from Options, Schedule and Draft. A record whose
     // last read failed is never written back.
     bool GetRecord(int n);

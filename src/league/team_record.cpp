@@ -2,6 +2,8 @@
 
 #include "platform/numbers.h"
 
+#include <algorithm>
+
 namespace kvl {
 namespace {
 
@@ -38,18 +40,26 @@ constexpr FieldSpec kSlotLayout[] = {
     {"Lineup2", 6, 1},   {"Rollover2", 7, 1}, {"ExtraPoints", 8, 2},
 };
 
+// The offsets of the record's fields, found in the layout at compile time:
+// looking each up by name on every record was most of a record's cost.
+constexpr int OffsetOf(std::string_view name) {
+    for (const FieldSpec& f : kTeamLayout) {
+        if (f.Name == name) {
+            return f.Offset;
+        }
+    }
+    return -1;
+}
+constexpr int kGames1 = OffsetOf("Games1");
+constexpr int kGames2 = OffsetOf("Games2");
+constexpr int kRosters = OffsetOf("Rosters");
+constexpr int kPowerRating1 = OffsetOf("PowerRating1");
+constexpr int kPowerRating2 = OffsetOf("PowerRating2");
+static_assert(kGames1 >= 0 && kGames2 >= 0 && kRosters >= 0 && kPowerRating1 >= 0 &&
+              kPowerRating2 >= 0);
+
 int At(std::string_view name) {
     return FieldNamed(kTeamLayout, name).Offset;
-}
-
-QString Field(const RecordReader& in, std::string_view name) {
-    const FieldSpec& f = FieldNamed(kTeamLayout, name);
-    return in.Text(f.Offset, f.Width, TrimMode::Right);
-}
-
-void PutField(RecordWriter& out, std::string_view name, const QString& text) {
-    const FieldSpec& f = FieldNamed(kTeamLayout, name);
-    out.PutText(f.Offset, f.Width, text);
 }
 
 void PutGame(RecordWriter& out, int base, const GameResult& game) {
@@ -78,6 +88,50 @@ RosterSlot GetSlot(const RecordReader& in, int base) {
     return {in.Text(base + 0, 4, TrimMode::Right), in.Text(base + 4, 1, TrimMode::Right),
             in.Text(base + 5, 1, TrimMode::Right), in.Text(base + 6, 1, TrimMode::Right),
             in.Text(base + 7, 1, TrimMode::Right), in.Int16(base + 8)};
+}
+
+int SlotAt(int week, int slot) {
+    return kRosters + week * WeekRosterLength + slot * RosterSlotLength;
+}
+
+// The parts of a record that closing a week reads and writes: every game
+// and power rating, and the rosters of weeks `from` to `to` (indexes).
+void GetWeekParts(const RecordReader& in, TeamRecord& team, int from, int to) {
+    for (int w = 0; w < LeagueWeeks; ++w) {
+        team.Games1[w] = GetGame(in, kGames1 + w * GameResultLength);
+        team.Games2[w] = GetGame(in, kGames2 + w * GameResultLength);
+        team.PowerRating1[w] = in.Int16(kPowerRating1 + 2 * w);
+        team.PowerRating2[w] = in.Int16(kPowerRating2 + 2 * w);
+    }
+    for (int w = std::max(from, 0); w <= std::min(to, LeagueWeeks - 1); ++w) {
+        for (int s = 0; s < RosterSlots; ++s) {
+            team.Rosters[w][s] = GetSlot(in, SlotAt(w, s));
+        }
+    }
+}
+
+void PutWeekParts(RecordWriter& out, const TeamRecord& team, int from, int to) {
+    for (int w = 0; w < LeagueWeeks; ++w) {
+        PutGame(out, kGames1 + w * GameResultLength, team.Games1[w]);
+        PutGame(out, kGames2 + w * GameResultLength, team.Games2[w]);
+        out.PutInt16(kPowerRating1 + 2 * w, team.PowerRating1[w]);
+        out.PutInt16(kPowerRating2 + 2 * w, team.PowerRating2[w]);
+    }
+    for (int w = std::max(from, 0); w <= std::min(to, LeagueWeeks - 1); ++w) {
+        for (int s = 0; s < RosterSlots; ++s) {
+            PutSlot(out, SlotAt(w, s), team.Rosters[w][s]);
+        }
+    }
+}
+
+QString Field(const RecordReader& in, std::string_view name) {
+    const FieldSpec& f = FieldNamed(kTeamLayout, name);
+    return in.Text(f.Offset, f.Width, TrimMode::Right);
+}
+
+void PutField(RecordWriter& out, std::string_view name, const QString& text) {
+    const FieldSpec& f = FieldNamed(kTeamLayout, name);
+    out.PutText(f.Offset, f.Width, text);
 }
 
 } // namespace
@@ -114,16 +168,7 @@ QByteArray EncodeTeamRecord(const TeamRecord& team) {
     PutField(out, "Comment1", team.Comment1);
     PutField(out, "Comment2", team.Comment2);
     PutField(out, "OwnerEmail", team.OwnerEmail);
-    for (int w = 0; w < LeagueWeeks; ++w) {
-        PutGame(out, At("Games1") + w * GameResultLength, team.Games1[w]);
-        PutGame(out, At("Games2") + w * GameResultLength, team.Games2[w]);
-        for (int s = 0; s < RosterSlots; ++s) {
-            PutSlot(out, At("Rosters") + w * WeekRosterLength + s * RosterSlotLength,
-                    team.Rosters[w][s]);
-        }
-        out.PutInt16(At("PowerRating1") + 2 * w, team.PowerRating1[w]);
-        out.PutInt16(At("PowerRating2") + 2 * w, team.PowerRating2[w]);
-    }
+    PutWeekParts(out, team, 0, LeagueWeeks - 1);
     out.PutCurrency(At("PrepayDeposit"), team.PrepayDeposit);
     PutField(out, "OwnerPassword", team.OwnerPassword);
     out.PutInt16(At("EmailSelected"), team.EmailSelected);
@@ -144,21 +189,26 @@ TeamRecord DecodeTeamRecord(QByteArrayView bytes) {
     team.Comment1 = Field(in, "Comment1");
     team.Comment2 = Field(in, "Comment2");
     team.OwnerEmail = Field(in, "OwnerEmail");
-    for (int w = 0; w < LeagueWeeks; ++w) {
-        team.Games1[w] = GetGame(in, At("Games1") + w * GameResultLength);
-        team.Games2[w] = GetGame(in, At("Games2") + w * GameResultLength);
-        for (int s = 0; s < RosterSlots; ++s) {
-            team.Rosters[w][s] =
-                GetSlot(in, At("Rosters") + w * WeekRosterLength + s * RosterSlotLength);
-        }
-        team.PowerRating1[w] = in.Int16(At("PowerRating1") + 2 * w);
-        team.PowerRating2[w] = in.Int16(At("PowerRating2") + 2 * w);
-    }
+    GetWeekParts(in, team, 0, LeagueWeeks - 1);
     team.PrepayDeposit = in.Currency(At("PrepayDeposit"));
     team.OwnerPassword = Field(in, "OwnerPassword");
     team.EmailSelected = in.Int16(At("EmailSelected"));
     team.OwnerEmailMore = Field(in, "OwnerEmailMore");
     return team;
+}
+
+TeamRecord DecodeTeamWeek(QByteArrayView bytes, int week) {
+    const RecordReader in(bytes);
+    TeamRecord team;
+    team.TeamName = Field(in, "TeamName");
+    GetWeekParts(in, team, week - 2, week);
+    return team;
+}
+
+void PutTeamWeek(QByteArray& bytes, const TeamRecord& team, int week) {
+    RecordWriter out(std::move(bytes));
+    PutWeekParts(out, team, week - 2, week);
+    bytes = out.Bytes();
 }
 
 QString DefaultTeamName(int slot) {

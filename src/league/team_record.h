@@ -89,6 +89,14 @@ QByteArray EncodeTeamRecord(const TeamRecord& team);
 // `bytes` must be a whole record.
 TeamRecord DecodeTeamRecord(QByteArrayView bytes);
 
+// Closing league week `week` reads only the team name, the games and power
+// ratings of every week and the rosters of weeks week - 1 to week + 1;
+// DecodeTeamWeek fills those (the rest stays empty) and PutTeamWeek writes
+// the same parts, except the name, back into the record's bytes, leaving
+// every other byte as it was.
+TeamRecord DecodeTeamWeek(QByteArrayView bytes, int week);
+void PutTeamWeek(QByteArray& bytes, const TeamRecord& team, int week);
+
 // What a new league (and a clearing that drops names) gives team slot `slot`.
 QString DefaultTeamName(int slot);
 TeamRecord NewTeamRecord(int slot);

@@ -5,6 +5,8 @@
 #include "platform/numbers.h"
 #include "program/session.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace kvl {
@@ -274,6 +276,24 @@ int PlayerFile::FindEntry(int column, const QString& key, int from) const {
     return -1;
 }
 
+std::vector<std::vector<int>> PlayerFile::FindEntries(int column, const QStringList& keys) const {
+    std::vector<std::vector<int>> found(std::size_t(keys.size()));
+    // Each key's place in `keys`, by the key as ColumnEquals compares it.
+    QHash<QStringView, QList<int>> places;
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        places[TrimRightBlanks(keys[k])].append(int(k));
+    }
+    for (int i = 0; i < static_cast<int>(index_.size()); ++i) {
+        const auto it = places.constFind(TrimRightBlanks(index_[std::size_t(i)].Column(column)));
+        if (it != places.constEnd()) {
+            for (const int k : *it) {
+                found[std::size_t(k)].push_back(i);
+            }
+        }
+    }
+    return found;
+}
+
 std::optional<PlayerRecord> PlayerFile::ReadPlayerByKey(int keyValue) {
     if (keyValue < FirstPlayerRecord || keyValue > LastPlayerRecord) {
         return std::nullopt;
@@ -433,6 +453,26 @@ int PlayerFile::LoadCurrent() {
         return StatusFailure + ErrInputPastEnd;
     }
     Buffer = *record;
+    return StatusDone;
+}
+
+int PlayerFile::ReadPlayerWeeks(int key, int firstWeek, int lastWeek, PlayerRecord& record) {
+    if (!open_) {
+        return StatusFailure + ErrBadFileName;
+    }
+    // The same tests as Read's by record key.
+    if (key < FirstPlayerRecord || key >= nextRecord_) {
+        return StatusNotFound;
+    }
+    const std::optional<QByteArray> bytes = file_.Read(key);
+    if (!bytes) {
+        return StatusNotFound;
+    }
+    PlayerRecord read = DecodePlayerRecord(*bytes, firstWeek, lastWeek);
+    if (KeyNumber(read.RecordKey) != key) {
+        return StatusNotFound;
+    }
+    record = std::move(read);
     return StatusDone;
 }
 

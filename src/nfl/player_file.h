@@ -4,6 +4,7 @@
 #include "platform/file_store.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -102,11 +103,19 @@ public:
     std::optional<PlayerRecord> ReadRecordAt(int recordNumber);
     // One week (1 to 21) of a record read by number, the same way.
     std::optional<WeekStats> ReadWeekAt(int recordNumber, int week);
+    // The player ReadPlayer finds by record key `key`, into `record`, with
+    // only NFL weeks firstWeek to lastWeek of his statistics read. The
+    // status ReadPlayer would return: StatusDone, StatusNotFound, or a
+    // failure when the file is not open.
+    int ReadPlayerWeeks(int key, int firstWeek, int lastWeek, PlayerRecord& record);
     // The index columns of a record, whatever its content.
     std::optional<PlayerIndexEntry> ReadColumnsAt(int recordNumber);
     // The first index entry whose column equals `key` (trailing blanks
     // ignored), from position `from`; -1 when there is none.
     int FindEntry(int column, const QString& key, int from = 0) const;
+    // For each of `keys`, every entry FindEntry would find for it, in index
+    // order: one pass over the index however many keys are asked for.
+    std::vector<std::vector<int>> FindEntries(int column, const QStringList& keys) const;
     // The index position of a record number; -1 when it is not indexed.
     int EntryOfRecord(int recordNumber) const;
     // The indexed player whose key has this value (" 17" and "0017" are the

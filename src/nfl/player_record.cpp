@@ -70,6 +70,10 @@ QByteArray EncodePlayerRecord(const PlayerRecord& record) {
 }
 
 PlayerRecord DecodePlayerRecord(QByteArrayView bytes) {
+    return DecodePlayerRecord(bytes, 1, PlayerWeeks);
+}
+
+PlayerRecord DecodePlayerRecord(QByteArrayView bytes, int firstWeek, int lastWeek) {
     // A short record (the end of a damaged file) reads as zero bytes.
     QByteArray padded;
     if (bytes.size() < PlayerRecordLength) {
@@ -84,7 +88,7 @@ PlayerRecord DecodePlayerRecord(QByteArrayView bytes) {
     record.PlayerName = r.Text(9, 20, TrimMode::None);
     record.NflTeam = r.Text(29, 3, TrimMode::None);
     record.Position = r.Text(32, 2, TrimMode::None);
-    for (int week = 1; week <= PlayerWeeks; ++week) {
+    for (int week = std::max(firstWeek, 1); week <= std::min(lastWeek, PlayerWeeks); ++week) {
         record.Week(week) = DecodePlayerWeek(bytes, week);
     }
     record.Salary = r.Int32(1378);

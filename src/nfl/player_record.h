@@ -18,6 +18,13 @@ inline constexpr int FirstPlayerRecord = 2;
 inline constexpr int LastPlayerRecord = 9999;
 inline constexpr int NoGamePlayed = 999;
 
+// Forty blanks, shared by every new week's scoring plays rather than made
+// anew: records are made by the thousand, each with 21 weeks.
+inline const QString& BlankScoringPlays() {
+    static const QString blank(40, u' ');
+    return blank;
+}
+
 // One NFL week of a player's statistics. What Stat1 to Stat10 mean depends on
 // the record's position; Stat3 of TO and DT records is 999 until a game is
 // recorded.
@@ -25,7 +32,7 @@ struct WeekStats {
     int16_t Misc = 0;
     std::array<int16_t, 10> Stats{};
     int16_t Played = 0;
-    QString ScoringPlays = QString(40, u' ');
+    QString ScoringPlays = BlankScoringPlays();
 
     int16_t& Stat(int n) { return Stats[n - 1]; }
     int16_t Stat(int n) const { return Stats[n - 1]; }
@@ -59,6 +66,9 @@ QByteArray EncodePlayerRecord(const PlayerRecord& record);
 PlayerRecord DecodePlayerRecord(QByteArrayView bytes);
 // One week (1 to 21) of a whole record, without decoding the rest.
 WeekStats DecodePlayerWeek(QByteArrayView bytes, int week);
+// The same with only NFL weeks firstWeek to lastWeek of the statistics read,
+// the other weeks left empty: for the callers that score a week or two.
+PlayerRecord DecodePlayerRecord(QByteArrayView bytes, int firstWeek, int lastWeek);
 
 // The header's NextRecord. The four characters of the original layout cannot
 // hold 10000, the value after slot 9999 is used, so a fifth digit is written

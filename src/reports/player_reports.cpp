@@ -188,7 +188,6 @@ std::vector<Scored> ScorePlayers(ReportRun& run, const char* procedure, const We
             ReadFailure(run, procedure, entry.RecordNumber);
             continue;
         }
-        QString text;
         Scored s;
         s.Key = entry.RecordNumber;
         s.Group = group;
@@ -196,8 +195,7 @@ std::vector<Scored> ScorePlayers(ReportRun& run, const char* procedure, const We
         s.Id = record->PlayerId.trimmed();
         s.NflTeam = record->NflTeam.trimmed();
         s.Position = record->Position.trimmed();
-        s.Points =
-            calculator.CalculateFantasyPoints(*record, range.From, range.To, text, QString());
+        s.Points = calculator.PointsOf(*record, range.From, range.To, QString());
         scored.push_back(s);
     }
     return scored;
@@ -601,8 +599,7 @@ bool PrintAverages(ReportRun& run) {
                 }
                 continue;
             }
-            QString text;
-            calculator.CalculateFantasyPoints(*player, range->From, range->To, text, QString());
+            calculator.PointsOf(*player, range->From, range->To, QString());
             const int weeks = WeeksPlayed(*player, *range, o.StartWeekOffset);
             // A player who took part in no game of the range averages 0.
             const auto average = [weeks](int total) {
@@ -688,9 +685,8 @@ bool PrintYTDStarterPoints(ReportRun& run) {
                 if (position < 0) {
                     continue;
                 }
-                QString text;
-                points[std::size_t(position)] += calculator.CalculateFantasyPoints(
-                    *player, wk, wk, text, QString::number(slot.ExtraPoints));
+                points[std::size_t(position)] +=
+                    calculator.PointsOf(*player, wk, wk, QString::number(slot.ExtraPoints));
             }
         }
         // Before any week is scored there is nothing to divide.

@@ -164,8 +164,7 @@ private:
             calculator_ = std::make_unique<PointsCalculator>(run_.Players, run_.Lg.Options,
                                                              run_.Sess.Settings);
         }
-        QString text;
-        return calculator_->CalculateFantasyPoints(player, from, to, text, QString::number(extra));
+        return calculator_->PointsOf(player, from, to, QString::number(extra));
     }
 
     ReportRun& run_;

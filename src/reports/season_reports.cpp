@@ -91,17 +91,16 @@ public:
             p.Name = player->PlayerName.trimmed();
             p.NflTeam = player->NflTeam.trimmed();
             p.Pos = player->Position.trimmed();
-            QString text;
-            const int actual = calculator_.CalculateFantasyPoints(
-                *player, week_, week_, text, QString::number(slot.ExtraPoints));
+            const int actual =
+                calculator_.PointsOf(*player, week_, week_, QString::number(slot.ExtraPoints));
             const bool bye =
                 week_ > 1 && IsPlayerOnByeWeek(byes_, player->NflTeam, week_, o_.StartWeekOffset);
             int previous = 0;
             if (rollover && bye) {
                 const RosterSlot& before =
                     record.Rosters[std::size_t(week_ - 2)][std::size_t(s - 1)];
-                previous = calculator_.CalculateFantasyPoints(*player, week_ - 1, week_ - 1, text,
-                                                              QString::number(before.ExtraPoints));
+                previous = calculator_.PointsOf(*player, week_ - 1, week_ - 1,
+                                                QString::number(before.ExtraPoints));
             }
             for (int g = 1; g <= 2; ++g) {
                 const int lineupGame = o_.SameLineup != 0 ? 1 : g;
@@ -285,14 +284,12 @@ bool PrintYTDFantasy(ReportRun& run) {
         QStringList cells{player.PlayerName.trimmed(), player.NflTeam.trimmed(),
                           player.Position.trimmed()};
         int total = 0;
-        QString text;
         for (int w = 1; w <= NflScheduleWeeks; ++w) {
             if (w > lastColumn) {
                 cells << QString();
                 continue;
             }
-            const int points =
-                calculator.CalculateFantasyPoints(player, w, w, text, QStringLiteral("0"));
+            const int points = calculator.PointsOf(player, w, w, u"0");
             total += points;
             cells << QString::number(points);
         }

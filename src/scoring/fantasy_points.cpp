@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace kvl {
@@ -207,6 +208,15 @@ int64_t PlayNumber(QStringView text) {
     return value;
 }
 
+// Four plain blanks: the usual unused play.
+bool IsFourBlanks(QStringView play) {
+    static_assert(sizeof(char16_t) * 4 == sizeof(uint64_t));
+    constexpr uint64_t blanks = 0x0020002000200020ull;
+    uint64_t chars = 0;
+    std::memcpy(&chars, play.utf16(), sizeof chars);
+    return chars == blanks;
+}
+
 class Calculation {
 public:
     Calculation(const FantasyPointsContext& context, const PlayerRecord& player, QStringList* lines)
@@ -215,8 +225,8 @@ public:
     FantasyPoints Run(int fromWeek, int toWeek, QStringView leagueMiscPoints);
 
 private:
-    // Adds points to the total and, in detail mode, a line for them when they
-    // are not 0. `describe` builds the description only when a line is due.
+    // Adds points to the total and, with the breakdown, a line for them when
+    // they are not 0. `describe` builds the description only when a line is due.
     template <typename Describe>
     void Score(int64_t points, Describe describe) {
         total_ += points;
@@ -274,16 +284,18 @@ void Calculation::ClassifyPlayer() {
     const QString& position = p_.Position;
     const bool offenseSpecific = r_.OffensePositionSpecific != 0;
     const bool defenseSpecific = r_.DefensePositionSpecific != 0;
-    teamIndex_ = FindNflTeam(p_.NflTeam);
+    // Only the team units look their team up (bye weeks and opponents).
     if (Is(position, u"TO")) {
         unit_ = Unit::TeamOffense;
         tdSlot_ = -1;
+        teamIndex_ = FindNflTeam(p_.NflTeam);
     } else if (Is(position, u"ST")) {
         unit_ = Unit::SpecialTeams;
         tdSlot_ = TdSpecialTeams;
     } else if (Is(position, u"DT")) {
         unit_ = Unit::TeamDefense;
         tdSlot_ = TdTeamDefense;
+        teamIndex_ = FindNflTeam(p_.NflTeam);
     } else if (Is(position, u"DL") || Is(position, u"LB") || Is(position, u"DB")) {
         unit_ = Unit::Defender;
         defenseSlot_ = !defenseSpecific ? 3 : Is(position, u"DL") ? 0 : Is(position, u"LB") ? 1 : 2;
@@ -313,7 +325,9 @@ int Calculation::Multiplier(int nflWeek) const {
 FantasyPoints Calculation::Run(int fromWeek, int toWeek, QStringView leagueMiscPoints) {
     FantasyPoints result;
     if (fromWeek < 1) {
-        result.PointsText = PointsText(0);
+        if (lines_) {
+            result.PointsText = PointsText(0);
+        }
         return result;
     }
     // The statistics are stored by NFL week; a range that reaches outside
@@ -372,7 +386,9 @@ FantasyPoints Calculation::Run(int fromWeek, int toWeek, QStringView leagueMiscP
                                                std::numeric_limits<int32_t>::max());
     counters_[8] = points;
     result.Points = int32_t(points);
-    result.PointsText = PointsText(points);
+    if (lines_) {
+        result.PointsText = PointsText(points);
+    }
     for (std::size_t i = 0; i < counters_.size(); ++i) {
         result.StatTotals[i] =
             int32_t(std::clamp<int64_t>(counters_[i], std::numeric_limits<int32_t>::min(),
@@ -890,9 +906,10 @@ void Calculation::ScoringPlaysWeek(const WeekStats& s) {
     const QStringView plays(s.ScoringPlays);
     for (qsizetype at = 0; at + 4 <= plays.size(); at += 4) {
         const QStringView play = plays.mid(at, 4);
-        // Blank plays are skipped in place: trimming a copy of each of the ten
-        // plays of every player-week was a good part of scoring's time.
-        if (std::all_of(play.begin(), play.end(), [](QChar c) { return c.isSpace(); })) {
+        // Blank plays are skipped in place, four plain blanks compared at
+        // once: most of the ten plays of a player-week are blank.
+        if (IsFourBlanks(play) ||
+            std::all_of(play.begin(), play.end(), [](QChar c) { return c.isSpace(); })) {
             continue;
         }
         Play(play);
@@ -911,9 +928,9 @@ void Calculation::ScoringPlaysWeek(const WeekStats& s) {
 
 FantasyPoints CalculateFantasyPoints(const FantasyPointsContext& context,
                                      const PlayerRecord& player, int fromWeek, int toWeek,
-                                     QStringView leagueMiscPoints, bool wantLines) {
+                                     QStringView leagueMiscPoints, bool wantBreakdown) {
     QStringList lines;
-    Calculation calculation(context, player, wantLines ? &lines : nullptr);
+    Calculation calculation(context, player, wantBreakdown ? &lines : nullptr);
     FantasyPoints result = calculation.Run(fromWeek, toWeek, leagueMiscPoints);
     result.Lines = std::move(lines);
     return result;

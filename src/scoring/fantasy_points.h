@@ -70,7 +70,6 @@ struct FantasyPointsContext {
 
 struct FantasyPoints {
     int32_t Points = 0;
-    QString PointsText; // at least five characters, right-aligned
     // Counters 1 to 10 at indexes 0 to 9, meaning by position:
     //   offensive player: pass attempts, completions, passing yards, rushes,
     //     rushing yards, catches, receiving yards, return yards;
@@ -82,18 +81,21 @@ struct FantasyPoints {
     // Held in 32 bits: a season of yards or a total under generous rules
     // does not fit the 16 bits of a single statistic.
     std::array<int32_t, StatTotalCount> StatTotals{};
-    QStringList Lines; // only when asked for
+    // The breakdown: only when asked for.
+    QString PointsText; // at least five characters, right-aligned
+    QStringList Lines;
 };
 
 // Scores `player` over league weeks fromWeek to toWeek. `leagueMiscPoints`
 // is the roster entry's text of this league's misc points. A fromWeek below
 // 1 scores nothing at all; NFL weeks of the range outside 1 to 21 hold no
-// statistics and score nothing. With `wantLines`, every amount added to the
+// statistics and score nothing. With `wantBreakdown`, every amount added to the
 // total that is not 0 gets its breakdown line, so the lines always add up to
-// the points; amounts of 0 get none.
+// the points; amounts of 0 get none. Without `wantBreakdown` neither the
+// lines nor PointsText are built: most callers only add the points up.
 FantasyPoints CalculateFantasyPoints(const FantasyPointsContext& context,
                                      const PlayerRecord& player, int fromWeek, int toWeek,
-                                     QStringView leagueMiscPoints, bool wantLines = false);
+                                     QStringView leagueMiscPoints, bool wantBreakdown = false);
 
 // One breakdown line: the description left-aligned, the points right-aligned
 // to end at character 42 (or, for the two misc lines, in characters 40 to

@@ -15,10 +15,15 @@ PointsCalculator::PointsCalculator(PlayerFile& players, const LeagueOptions& opt
 
 void PointsCalculator::ReloadDefenseRecords() {
     defenses_.Clear();
+    QStringList ids;
     for (int team = 0; team < NflTeamEntries; ++team) {
-        const QString id = QStringLiteral("DT") + NflTeamCode(team);
-        for (int entry = players_.FindEntry(ColumnPlayerId, id); entry >= 0;
-             entry = players_.FindEntry(ColumnPlayerId, id, entry + 1)) {
+        ids << QStringLiteral("DT") + NflTeamCode(team);
+    }
+    // Every team's entries found in one pass over the index, not one pass a team.
+    const std::vector<std::vector<int>> entries = players_.FindEntries(ColumnPlayerId, ids);
+    for (int team = 0; team < NflTeamEntries; ++team) {
+        const QString& id = ids[team];
+        for (const int entry : entries[std::size_t(team)]) {
             const int recordNumber = players_.PlayerIndex()[std::size_t(entry)].RecordNumber;
             if (std::optional<PlayerRecord> record = players_.ReadRecordAt(recordNumber)) {
                 if (record->PlayerId == id) {
@@ -37,12 +42,21 @@ int32_t PointsCalculator::CalculateFantasyPoints(const PlayerRecord& player, int
                            DetailMode == QLatin1String(WeeklyDetailMode);
     FantasyPoints result = kvl::CalculateFantasyPoints(context_, player, fromWeek, toWeek,
                                                        leagueMiscPoints, wantLines);
-    pointsText = result.PointsText;
+    pointsText = wantLines ? std::move(result.PointsText) : PointsText(result.Points);
     StatTotals = result.StatTotals;
     Points = result.Points;
     if (wantLines) {
         DetailLines = std::move(result.Lines);
     }
+    return result.Points;
+}
+
+int32_t PointsCalculator::PointsOf(const PlayerRecord& player, int fromWeek, int toWeek,
+                                   QStringView leagueMiscPoints) {
+    const FantasyPoints result =
+        kvl::CalculateFantasyPoints(context_, player, fromWeek, toWeek, leagueMiscPoints);
+    StatTotals = result.StatTotals;
+    Points = result.Points;
     return result.Points;
 }
 

@@ -41,6 +41,10 @@ public:
     // The same for a record held elsewhere; returns the points.
     int32_t CalculateFantasyPoints(const PlayerRecord& player, int fromWeek, int toWeek,
                                    QString& pointsText, const QString& leagueMiscPoints);
+    // The points alone, with StatTotals and Points: no text and no lines,
+    // whatever DetailMode says. For the callers that only add points up.
+    int32_t PointsOf(const PlayerRecord& player, int fromWeek, int toWeek,
+                     QStringView leagueMiscPoints);
 
     // "MANUAL" or "WEEKLY" keep the breakdown lines; anything else does not.
     QString DetailMode;

@@ -169,9 +169,7 @@ QString ManualStatsEntry::FrameCaption() const {
 }
 
 int32_t ManualStatsEntry::PointsOf(const PlayerRecord& player, int16_t extra) {
-    QString text;
-    return calculator_->CalculateFantasyPoints(player, leagueWeek_, leagueWeek_, text,
-                                               ExtraText(extra));
+    return calculator_->PointsOf(player, leagueWeek_, leagueWeek_, ExtraText(extra));
 }
 
 std::vector<ManualRow> ManualStatsEntry::FantasyTeamRows(int team) const {

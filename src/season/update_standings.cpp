@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace kvl {
@@ -106,9 +107,12 @@ struct SheetPlayer {
 
 // Step 2 for one team: the players of the week's roster that the player file
 // still holds. A key whose record was deleted (or reused by another player)
-// reads as not found.
+// reads as not found. Of each player's statistics only the NFL weeks
+// `weeks` are read: the week that scores this league week and, for a
+// rollover, the one before.
 std::vector<SheetPlayer> ReadTeamSheet(Session& session, PlayerFile& players,
-                                       const TeamRecord& team, int week, bool flex) {
+                                       const TeamRecord& team, int week, bool flex,
+                                       std::pair<int, int> weeks) {
     std::vector<SheetPlayer> sheet;
     bool missing = false;
     const WeekRoster& roster = team.Rosters[std::size_t(week - 1)];
@@ -119,10 +123,9 @@ std::vector<SheetPlayer> ReadTeamSheet(Session& session, PlayerFile& players,
             continue;
         }
         int status = StatusNotFound;
+        PlayerRecord record;
         if (key >= FirstPlayerRecord && key <= LastPlayerRecord) {
-            players.Key = RecordKeyText(key);
-            players.Column = ColumnRecordKey;
-            status = players.PlayerAccess(ReadPlayer);
+            status = players.ReadPlayerWeeks(key, weeks.first, weeks.second, record);
         }
         if (status == StatusNotFound) {
             missing = true;
@@ -134,7 +137,7 @@ std::vector<SheetPlayer> ReadTeamSheet(Session& session, PlayerFile& players,
             continue;
         }
         SheetPlayer p;
-        p.Record = players.Buffer;
+        p.Record = std::move(record);
         p.Entry.Slot = s;
         p.Entry.NflTeam = p.Record.NflTeam;
         p.Entry.Position = p.Record.Position;
@@ -563,9 +566,8 @@ void SetLines(LeagueOptions& o, const LeagueSchedule& schedule,
 
 WeekPointsProvider CalculatorPoints(PointsCalculator& calculator) {
     return [&calculator](const PlayerRecord& player, int week, const QString& extra) {
-        PlayerWeekPoints result;
-        result.Points = calculator.CalculateFantasyPoints(player, week, week, result.Text, extra);
-        return result;
+        const int32_t points = calculator.PointsOf(player, week, week, extra);
+        return PlayerWeekPoints{points, PointsText(points)};
     };
 }
 
@@ -595,17 +597,26 @@ UpdateStandingsResult UpdateStandings(League& league, PlayerFile& players,
         return UpdateStandingsResult::Stopped;
     }
 
+    // Only what the week reads of each team record is decoded; the rest of
+    // the record goes back to the file as it was read.
+    std::vector<QByteArray> bytes(std::size_t(f.Teams));
     std::vector<TeamRecord> records(std::size_t(f.Teams));
     std::array<QString, MaxTeams> names;
     for (int t = 1; t <= f.Teams; ++t) {
-        if (!league.GetRecord(t, records[std::size_t(t - 1)])) {
+        std::optional<QByteArray> read = league.GetRecordBytes(t);
+        if (!read) {
             return UpdateStandingsResult::Failed;
         }
+        records[std::size_t(t - 1)] = DecodeTeamWeek(*read, f.Week);
+        bytes[std::size_t(t - 1)] = std::move(*read);
         names[std::size_t(t - 1)] = records[std::size_t(t - 1)].TeamName;
     }
+    const std::pair<int, int> nflWeeks{NflWeekOfLeagueWeek(f.Week - 1, o.StartWeekOffset),
+                                       NflWeekOfLeagueWeek(f.Week, o.StartWeekOffset)};
     std::vector<std::vector<SheetPlayer>> sheets;
     for (const TeamRecord& record : records) {
-        sheets.push_back(ReadTeamSheet(session, players, record, f.Week, o.FlexTeWr != 0));
+        sheets.push_back(
+            ReadTeamSheet(session, players, record, f.Week, o.FlexTeWr != 0, nflWeeks));
     }
 
     if (!CheckLineups(session, league, f, names, SheetLines(sheets, records, f.Week))) {
@@ -680,8 +691,11 @@ UpdateStandingsResult UpdateStandings(League& league, PlayerFile& players,
 
     // Every team's record and then the league's: all of them or none.
     const bool written = league.WriteAsOneOperation([&] {
-        if (!league.PutTeamRecords(records)) {
-            return false;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            PutTeamWeek(bytes[i], records[i], f.Week);
+            if (!league.PutRecordBytes(int(i) + 1, bytes[i])) {
+                return false;
+            }
         }
         league.Options = closed;
         return league.WriteLeagueOptions();

@@ -2,8 +2,11 @@
 #include "league/schedule_draft.h"
 #include "league/team_record.h"
 #include "league_test_util.h"
+#include "nfl/player_record.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kvl::test {
 namespace {
@@ -67,6 +70,50 @@ TEST(TeamRecordCodec, FieldsSitAtTheirOffsets) {
 
     EXPECT_EQ(DecodeTeamRecord(b), t);
     EXPECT_EQ(DecodeTeamRecord(b).Email(), t.Email());
+}
+
+// Closing a week decodes and writes back only its parts of a record: the
+// bytes must come out as encoding the whole changed record would make them.
+TEST(TeamRecordCodec, AWeeksPartsWriteBackAsTheWholeRecordWould) {
+    TeamRecord t = NewTeamRecord(5);
+    t.OwnerName = QStringLiteral("Owner");
+    t.PrepayDeposit = 250000;
+    for (int w = 0; w < LeagueWeeks; ++w) {
+        t.Games1[w] = {QStringLiteral("W"), QStringLiteral("1"), int16_t(w), int16_t(-w), 9};
+        t.PowerRating2[w] = int16_t(w * 3);
+        for (int s = 0; s < RosterSlots; ++s) {
+            t.Rosters[w][s] = {RecordKeyText(100 * w + s + 2),
+                               QStringLiteral("S"),
+                               QStringLiteral("1"),
+                               QStringLiteral("R"),
+                               QStringLiteral("0"),
+                               int16_t(w - s)};
+        }
+    }
+    const QByteArray bytes = EncodeTeamRecord(t);
+    for (const int week : {1, 2, 11, 20, 21}) {
+        SCOPED_TRACE(week);
+        TeamRecord part = DecodeTeamWeek(bytes, week);
+        EXPECT_EQ(part.TeamName, t.TeamName);
+        EXPECT_EQ(part.Games1, t.Games1);
+        EXPECT_EQ(part.PowerRating2, t.PowerRating2);
+        for (int w = std::max(1, week - 1); w <= std::min(LeagueWeeks, week + 1); ++w) {
+            EXPECT_EQ(part.Rosters[std::size_t(w - 1)], t.Rosters[std::size_t(w - 1)]) << w;
+        }
+
+        TeamRecord whole = t;
+        for (TeamRecord* r : {&whole, &part}) {
+            r->Games2[std::size_t(week - 1)] = {QStringLiteral("L"), QStringLiteral("0"), 7, 8, 9};
+            r->PowerRating1[std::size_t(week - 1)] = 17;
+            if (week < LeagueWeeks) {
+                r->Rosters[std::size_t(week)][3].Lineup1 = QStringLiteral("B");
+                r->Rosters[std::size_t(week)][3].ExtraPoints = 0;
+            }
+        }
+        QByteArray written = bytes;
+        PutTeamWeek(written, part, week);
+        EXPECT_EQ(written, EncodeTeamRecord(whole));
+    }
 }
 
 TEST(TeamRecordCodec, EmptySlotsAreBlankOrZeroKeys) {

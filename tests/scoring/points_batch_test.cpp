@@ -111,6 +111,36 @@ TEST_F(PointsFixture, TheContractScoresTheBufferAndLeavesFileBufferAndPositionAl
     EXPECT_EQ(players.Buffer.PlayerId, "DTPHI");
 }
 
+TEST_F(PointsFixture, PointsAloneAgreeWithTheTextCallAndLeaveItsLinesAlone) {
+    WritePlayers(Defenses());
+    PlayerFile players(ts.session());
+    ASSERT_TRUE(players.OpenNFLFile());
+    LeagueOptions options = NewLeagueOptions("DATA001", "");
+    ApplyReadingRules(options);
+    ExcludeInterceptionReturns(options);
+    ts.session().Settings.ByeWeek = QString::fromLatin1(DefaultByeWeekSetting);
+    PointsCalculator calculator(players, options, ts.session().Settings);
+    players.Column = ColumnRecordKey;
+    players.Key = "0003";
+    ASSERT_EQ(players.PlayerAccess(ReadPlayer), StatusDone);
+
+    QString text;
+    calculator.DetailMode = "MANUAL";
+    const int32_t points = calculator.CalculateFantasyPoints(players.Buffer, 1, 1, text, "2");
+    EXPECT_EQ(points, -3); // -7 for the points allowed, 2 for the sacks, 2 misc
+    EXPECT_EQ(text, "   -3");
+    const std::array<int32_t, StatTotalCount> totals = calculator.StatTotals;
+    const QStringList lines = calculator.DetailLines;
+    ASSERT_FALSE(lines.isEmpty());
+
+    calculator.Points = 0;
+    calculator.StatTotals = {};
+    EXPECT_EQ(calculator.PointsOf(players.Buffer, 1, 1, u"2"), points);
+    EXPECT_EQ(calculator.Points, points);
+    EXPECT_EQ(calculator.StatTotals, totals);
+    EXPECT_EQ(calculator.DetailLines, lines);
+}
+
 // ---------------------------------------------------------------------------
 // kvlbatch points
 
