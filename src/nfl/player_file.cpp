@@ -283,6 +283,22 @@ int PlayerFile::EntryOfRecord(int recordNumber) const {
                : -1;
 }
 
+bool PlayerFile::RollBackOperation() {
+    if (!file_.RollBackOperation()) {
+        return false;
+    }
+    if (file_.InOperation()) {
+        return true;
+    }
+    const std::optional<QByteArray> header = file_.Read(1);
+    if (!header) {
+        return false;
+    }
+    nextRecord_ = DecodePlayerHeader(*header);
+    BuildIndex(file_.ReadRecords(FirstPlayerRecord, nextRecord_ - FirstPlayerRecord));
+    return true;
+}
+
 void PlayerFile::ResetIndex() {
     index_.clear();
     std::fill(used_.begin(), used_.end(), false);
