@@ -845,7 +845,11 @@ bool DraftRun::Stop() {
     if (completed_) {
         SyncPosition();
         if (!Complete()) {
-            return true;
+            // Nothing was written: the draft stays open on its last pick,
+            // to be completed again.
+            completed_ = false;
+            SyncPosition();
+            return false;
         }
         league_.Sess().DataChanged = true;
         stage_ = Stage::Closed;

@@ -146,7 +146,8 @@ public:
     QStringList ManualPositions() const;
     // The one item of the available list's right-click menu.
     QString ByeMenuText(int key) const;
-    // Stopping the draft (Esc): false when the user chose to stay.
+    // Stopping the draft (Esc): false when the user chose to stay, or when
+    // completing it could not be written (it stays on its last pick).
     bool Stop();
 
     // What the draft panel shows.
