@@ -173,6 +173,19 @@ bool PlayerFile::UpgradeTeamUnits(QByteArrayView players) {
     if (nextRecord_ + kUnits - 1 > LastPlayerRecord) {
         return false;
     }
+    // All the units or none: a failed write puts the file back, and the
+    // next open tries again.
+    if (!file_.BeginOperation()) {
+        ErrMsg(session_.Errors(), kModule, ErrDeviceIo, file_.ErrorText());
+        return false;
+    }
+    const int firstUnit = nextRecord_;
+    const auto fail = [&] {
+        ErrMsg(session_.Errors(), kModule, ErrDeviceIo, file_.ErrorText());
+        file_.RollBackOperation();
+        nextRecord_ = firstUnit;
+        return true;
+    };
     for (int team = 0; team < NflTeamCount; ++team) {
         const QString code = NflTeamCode(team);
         for (const auto& [unit, name] :
@@ -187,15 +200,13 @@ bool PlayerFile::UpgradeTeamUnits(QByteArrayView players) {
             record.Salary = 0;
             record.InjuredReserve = 0;
             if (!WriteRecord(nextRecord_, record)) {
-                ErrMsg(session_.Errors(), kModule, ErrDeviceIo, file_.ErrorText());
-                WriteNextRecord(nextRecord_);
-                return true;
+                return fail();
             }
             ++nextRecord_;
         }
     }
-    if (!WriteNextRecord(nextRecord_)) {
-        ErrMsg(session_.Errors(), kModule, ErrDeviceIo, file_.ErrorText());
+    if (!WriteNextRecord(nextRecord_) || !file_.CommitOperation()) {
+        return fail();
     }
     return true;
 }
