@@ -183,6 +183,34 @@ TEST_F(WriteFaultSweepTest, DraftCompletion) {
     EXPECT_EQ(Sweep({"--yes", "draft-stop", "--league", "DATA001"}), 6);
 }
 
+// An auction's last sale completes it: the sale, the draft record and every
+// team's rosters.
+TEST_F(WriteFaultSweepTest, AuctionCompletion) {
+    QList<PlayerRecord> records;
+    for (int key = 2; key <= 9; ++key) {
+        records << Player(key, QStringLiteral("Back,%1").arg(key), "DAL", "RB");
+    }
+    WritePlayers(records);
+    NewLeague(4);
+    ChangeOptions([](LeagueOptions& o) {
+        o.DraftType = 1;
+        o.AuctionMaxPlayers = 1;
+        o.AuctionMaxFunds = 100000;
+        o.AuctionMinBid = 10000;
+    });
+    ASSERT_EQ(Batch({"--yes", "auction-start", "--league", "DATA001"}).Exit, 0);
+    for (int team = 1; team <= 3; ++team) {
+        const Run sale =
+            Batch({"auction-sale", "--league", "DATA001", "--key", QString::number(team + 1),
+                   "--team", QString::number(team), "--bid", "1"});
+        ASSERT_EQ(sale.Exit, 0) << sale.Err.toStdString();
+    }
+    // The journal, the draft record, then the four teams.
+    EXPECT_EQ(
+        Sweep({"auction-sale", "--league", "DATA001", "--key", "5", "--team", "4", "--bid", "1"}),
+        6);
+}
+
 // A refresh from the master roster that updates, adds and removes players.
 TEST_F(WriteFaultSweepTest, PlayerRefresh) {
     FourTeams();
