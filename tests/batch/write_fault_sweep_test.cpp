@@ -1,10 +1,10 @@
 #include "league/schedule_draft.h"
 #include "platform/text_codec.h"
 #include "support/batch_league_fixture.h"
+#include "support/write_fault_sweep.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <map>
 
@@ -19,31 +19,16 @@ namespace {
 // for byte as before it, or as an uninterrupted run leaves it.
 class WriteFaultSweepTest : public test::BatchLeagueTest {
 protected:
-    using Files = std::map<QString, QByteArray>;
+    using Files = test::FileBytes;
 
-    // The watched files of the program folder; "(none)" for a missing one.
+    // The files a command may change ("(none)" for a missing one).
     Files Snapshot() const {
-        Files files;
-        for (const char* name : {"NFLROSTR.DAT", "DATA001/KVLTEAM.DAT", "DATA001/KVLTRANS.DAT"}) {
-            QFile file(folder.filePath(QString::fromLatin1(name)));
-            files[QString::fromLatin1(name)] =
-                file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-        }
-        return files;
+        return test::ReadFiles({folder.filePath("NFLROSTR.DAT"),
+                                folder.filePath("DATA001/KVLTEAM.DAT"),
+                                folder.filePath("DATA001/KVLTRANS.DAT")});
     }
 
-    void PutBack(const Files& files) {
-        for (const auto& [name, bytes] : files) {
-            const QString path = folder.filePath(name);
-            if (bytes == "(none)") {
-                QFile::remove(path);
-                continue;
-            }
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_EQ(file.write(bytes), bytes.size());
-        }
-    }
+    static void PutBack(const Files& files) { test::PutFilesBack(files); }
 
     QStringList Leftovers() const {
         QStringList left;
@@ -56,18 +41,19 @@ protected:
         return left;
     }
 
-    // Opens the player file, then the league.
-    Run Open() {
-        const Run players = Batch({"dump", "players"});
-        return players.Exit != 0 ? players : Batch({"standings", "--league", "DATA001"});
+    // Opens the file the command works on as the next command would: the
+    // player file, or the league.
+    Run Open(bool players) {
+        return players ? Batch({"dump", "players"}) : Batch({"standings", "--league", "DATA001"});
     }
 
     // Sweeps `command` through every write and every kind of fault; returns
     // how many writes an uninterrupted run makes.
-    int Sweep(const QStringList& command) {
+    int Sweep(const QStringList& command, bool players = false) {
         // kvlbatch adds the team units to a new player file when it first
         // opens it: that is done before the files are taken as they were.
-        EXPECT_EQ(Open().Exit, 0);
+        EXPECT_EQ(Open(true).Exit, 0);
+        EXPECT_EQ(Open(false).Exit, 0);
         const Files before = Snapshot();
         const Run clean = Batch(command);
         EXPECT_EQ(clean.Exit, 0) << clean.Err.toStdString();
@@ -92,7 +78,7 @@ protected:
                 const std::string where =
                     std::string(kind) + " at write " + std::to_string(nth) + ": ";
                 EXPECT_EQ(run.Exit, exit) << where << run.Err.toStdString();
-                const Run open = Open();
+                const Run open = Open(players);
                 EXPECT_EQ(open.Exit, 0) << where << open.Err.toStdString();
                 const Files now = Snapshot();
                 for (const auto& [name, bytes] : now) {
@@ -225,7 +211,7 @@ TEST_F(WriteFaultSweepTest, PlayerRefresh) {
     master.write(line("Back,2", 2, "NYG") + line("Back,3", 3, "DAL") + line("Back,5", 5, "DAL") +
                  line("Newman,Ned", 77, "SF"));
     master.close();
-    EXPECT_GE(Sweep({"--yes", "refresh-players", "--no-defensive"}), 3);
+    EXPECT_GE(Sweep({"--yes", "refresh-players", "--no-defensive"}, true), 3);
 }
 
 } // namespace
