@@ -588,7 +588,9 @@ bool AuctionRun::Sell(int key, int team, const QString& bid) {
     SetItem(slot, DraftRecord::Preassigned, *price);
     d.CurrentRound = int16_t(after.Round);
     d.CurrentPick = int16_t(after.Pick);
-    if (!league_.PutRecord(19)) {
+    // The last sale completes the auction: its record goes with the rosters.
+    const bool last = slot + 1 >= Slots();
+    if (!(last ? Complete() : league_.PutRecord(19))) {
         // No sale is left half made: the slot, the position and the salary
         // go back to what they were.
         for (int item = 0; item < DraftRecord::Items; ++item) {
@@ -604,9 +606,9 @@ bool AuctionRun::Sell(int key, int team, const QString& bid) {
     }
     league_.Sess().DataChanged = true;
     next_ = slot + 1;
-    if (next_ >= Slots()) {
+    if (last) {
         completed_ = true;
-        Complete();
+        stage_ = Stage::Closed;
     }
     return true;
 }
@@ -664,9 +666,8 @@ bool AuctionRun::Suspend() {
     return true;
 }
 
-void AuctionRun::Complete() {
-    stage_ = Stage::Closed;
-    CompleteDraftRosters(league_, prompts_, teams_, rounds_, [this](int key) {
+bool AuctionRun::Complete() {
+    return CompleteDraftRosters(league_, prompts_, teams_, rounds_, [this](int key) {
         const std::optional<DraftPlayer> p = FindPlayer(key);
         return p ? p->Name : RecordKeyText(key);
     });

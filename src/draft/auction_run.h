@@ -120,7 +120,7 @@ private:
     bool AllowedByFunds(const AuctionTeam& team, int64_t bid);
     bool WriteSalary(int key, int32_t salary, int32_t* before);
     bool WriteLog();
-    void Complete();
+    bool Complete();
     void CloseWithoutWriting();
     QString SaleText(int index) const;
 

@@ -175,8 +175,11 @@ bool CompleteDraftRosters(League& league, Prompter& prompts, int teams, int roun
             }
         }
     }
-    // Every roster or none, also when the program is stopped part of the way.
-    if (!league.PutTeamRecords(records)) {
+    // The draft record, marked completed, and every roster are one
+    // operation: all of them or none, also when the program is stopped part
+    // of the way.
+    if (!league.WriteAsOneOperation(
+            [&] { return league.PutRecord(19) && league.PutTeamRecords(records); })) {
         return false;
     }
     if (!leftOut.isEmpty()) {
@@ -840,12 +843,16 @@ bool DraftRun::Stop() {
         completed_ = true;
     }
     if (completed_) {
-        if (!WriteDraft()) {
-            return true;
+        SyncPosition();
+        if (!Complete()) {
+            // Nothing was written: the draft stays open on its last pick,
+            // to be completed again.
+            completed_ = false;
+            SyncPosition();
+            return false;
         }
         league_.Sess().DataChanged = true;
         stage_ = Stage::Closed;
-        Complete();
         return true;
     }
     if (current_ == PickPlace{1, 1}) {
@@ -865,8 +872,8 @@ bool DraftRun::Stop() {
     return true;
 }
 
-void DraftRun::Complete() {
-    CompleteDraftRosters(league_, prompts_, teams_, rounds_, [this](int key) {
+bool DraftRun::Complete() {
+    return CompleteDraftRosters(league_, prompts_, teams_, rounds_, [this](int key) {
         const std::optional<DraftPlayer> p = FindPlayer(key);
         return p ? p->Name : RecordKeyText(key);
     });

@@ -87,8 +87,10 @@ QStringList ManualEntryPositions(const LeagueOptions& options);
 // The one item of a player list's right-click menu.
 QString ByeMenuTextFor(const League& league, const std::optional<DraftPlayer>& player);
 // Every team's rosters of all 21 weeks from its picks of rounds 1..rounds in
-// draft order (at most 30; the rest are named in a warning), then the
-// closing message. False when a team record could not be read or written.
+// draft order (at most 30; the rest are named in a warning), written in one
+// operation with the draft record as memory holds it (marked completed by
+// the caller), then the closing message. False when a team record could not
+// be read or written; then the file is as it was.
 bool CompleteDraftRosters(League& league, Prompter& prompts, int teams, int rounds,
                           const std::function<QString(int key)>& nameOf);
 
@@ -144,7 +146,8 @@ public:
     QStringList ManualPositions() const;
     // The one item of the available list's right-click menu.
     QString ByeMenuText(int key) const;
-    // Stopping the draft (Esc): false when the user chose to stay.
+    // Stopping the draft (Esc): false when the user chose to stay, or when
+    // completing it could not be written (it stays on its last pick).
     bool Stop();
 
     // What the draft panel shows.
@@ -213,7 +216,7 @@ private:
     void AfterPickOrSkip(PickPlace place);
     bool ReverseFrom(PickPlace from);
     void Finish();
-    void Complete();
+    bool Complete();
 
     League& league_;
     PlayerFile& players_;

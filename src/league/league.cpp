@@ -206,6 +206,15 @@ bool League::WriteAsOneOperation(const std::function<bool()>& writes) {
     return false;
 }
 
+bool League::JournalAlso(const QString& path) {
+    if (file_.JournalAlso(path)) {
+        return true;
+    }
+    ErrMsg(session_.Errors(), Module(), ErrDeviceIo,
+           QStringLiteral("the journal of %1 cannot take %2").arg(file_.Path(), path));
+    return false;
+}
+
 bool League::PutTeamRecords(const std::vector<TeamRecord>& records) {
     return WriteAsOneOperation([&] {
         for (std::size_t i = 0; i < records.size(); ++i) {

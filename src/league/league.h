@@ -63,6 +63,10 @@ public:
     // kill or a crash the file holds all of its writes or none. Memory is
     // read again from the file when the writes are undone.
     bool WriteAsOneOperation(const std::function<bool()>& writes);
+    // Within WriteAsOneOperation, before a whole file of the league's folder
+    // is replaced as part of it: that file joins the journal, so it is put
+    // back with the records. False (reported) when it cannot.
+    bool JournalAlso(const QString& path);
     // Records 1..n from records[0..n-1], as one operation.
     bool PutTeamRecords(const std::vector<TeamRecord>& records);
 

@@ -290,9 +290,16 @@ LoadResult PreloadNFLFile(Session& session, PlayerFile& players, MasterRosterOpt
     session.DataChanged = true;
     // A load stopped by a kill or a crash leaves the file as it was.
     PlayerFileOperation load(players);
+    if (!load.Started()) {
+        prompts.Show(QStringLiteral("The NFL player file could not be prepared for the load. "
+                                    "Nothing was loaded."),
+                     session.MessageTitle, MessageIcon::Error);
+        return result;
+    }
     players.ResetIndex();
     int next = FirstPlayerRecord;
     bool stopped = false;
+    bool failed = false;
 
     // Writes the record at the next number; false when the file is full or
     // the write failed, and the load stops.
@@ -304,6 +311,7 @@ LoadResult PreloadNFLFile(Session& session, PlayerFile& players, MasterRosterOpt
         if (!players.StoreNewRecord(next, record)) {
             ErrMsg(session.Errors(), kModule, ErrDeviceIo,
                    QStringLiteral("Writing record %1 of %2 failed").arg(next).arg(players.Path()));
+            failed = true;
             return false;
         }
         ++next;
@@ -385,9 +393,14 @@ LoadResult PreloadNFLFile(Session& session, PlayerFile& players, MasterRosterOpt
         }
     }
 
-    // Also after a stop, so that the header matches what was written.
-    if (!players.WriteNextRecord(next)) {
-        ErrMsg(session.Errors(), kModule, ErrDeviceIo, QStringLiteral("Writing the header failed"));
+    // Also after a stop, so that the header matches what was written. A
+    // failed write undoes the whole load: the file is as it was before.
+    if (failed || !players.WriteNextRecord(next)) {
+        if (!failed) {
+            ErrMsg(session.Errors(), kModule, ErrDeviceIo,
+                   QStringLiteral("Writing the header failed"));
+        }
+        load.RollBack();
         return result;
     }
     progress.Report(total, total);
@@ -453,9 +466,16 @@ RefreshResult RefreshPlayerFile(Session& session, PlayerFile& players,
         }
     }
     std::vector<bool> seen(kMaxStatsNumber + 1, false);
-    players.SuspendIndex = true;
     // A refresh stopped by a kill or a crash leaves the file as it was.
     PlayerFileOperation refresh(players);
+    if (!refresh.Started()) {
+        prompts.Show(QStringLiteral("The NFL player file could not be prepared for the refresh. "
+                                    "Nothing was refreshed."),
+                     kRefreshTitle, MessageIcon::Error);
+        finish();
+        return result;
+    }
+    players.SuspendIndex = true;
 
     const auto close = [&] {
         refresh.End();
@@ -544,6 +564,8 @@ RefreshResult RefreshPlayerFile(Session& session, PlayerFile& players,
                 prompts.Show(Str(static_cast<int64_t>(status)) +
                                  QStringLiteral("Error on Insert/Update. "),
                              kRefreshTitle, MessageIcon::Warning);
+                // Nothing of the refresh is kept: the file is as it was.
+                refresh.RollBack();
                 close();
                 return result;
             }
@@ -573,6 +595,9 @@ RefreshResult RefreshPlayerFile(Session& session, PlayerFile& players,
         } else {
             ErrMsg(session.Errors(), kModule, players.Status - StatusFailure,
                    QStringLiteral("Removing record %1 failed").arg(n));
+            refresh.RollBack();
+            close();
+            return result;
         }
     }
 

@@ -175,6 +175,19 @@ bool PlayerFile::UpgradeTeamUnits(QByteArrayView players) {
     if (nextRecord_ + kUnits - 1 > LastPlayerRecord) {
         return false;
     }
+    // All the units or none: a failed write puts the file back, and the
+    // next open tries again.
+    if (!file_.BeginOperation()) {
+        ErrMsg(session_.Errors(), kModule, ErrDeviceIo, file_.ErrorText());
+        return false;
+    }
+    const int firstUnit = nextRecord_;
+    const auto fail = [&] {
+        ErrMsg(session_.Errors(), kModule, ErrDeviceIo, file_.ErrorText());
+        file_.RollBackOperation();
+        nextRecord_ = firstUnit;
+        return true;
+    };
     for (int team = 0; team < NflTeamCount; ++team) {
         const QString code = NflTeamCode(team);
         for (const auto& [unit, name] :
@@ -189,15 +202,13 @@ bool PlayerFile::UpgradeTeamUnits(QByteArrayView players) {
             record.Salary = 0;
             record.InjuredReserve = 0;
             if (!WriteRecord(nextRecord_, record)) {
-                ErrMsg(session_.Errors(), kModule, ErrDeviceIo, file_.ErrorText());
-                WriteNextRecord(nextRecord_);
-                return true;
+                return fail();
             }
             ++nextRecord_;
         }
     }
-    if (!WriteNextRecord(nextRecord_)) {
-        ErrMsg(session_.Errors(), kModule, ErrDeviceIo, file_.ErrorText());
+    if (!WriteNextRecord(nextRecord_) || !file_.CommitOperation()) {
+        return fail();
     }
     return true;
 }
@@ -312,6 +323,22 @@ int PlayerFile::EntryOfRecord(int recordNumber) const {
     return it != index_.end() && it->RecordNumber == recordNumber
                ? static_cast<int>(it - index_.begin())
                : -1;
+}
+
+bool PlayerFile::RollBackOperation() {
+    if (!file_.RollBackOperation()) {
+        return false;
+    }
+    if (file_.InOperation()) {
+        return true;
+    }
+    const std::optional<QByteArray> header = file_.Read(1);
+    if (!header) {
+        return false;
+    }
+    nextRecord_ = DecodePlayerHeader(*header);
+    BuildIndex(file_.ReadRecords(FirstPlayerRecord, nextRecord_ - FirstPlayerRecord));
+    return true;
 }
 
 void PlayerFile::ResetIndex() {

@@ -92,6 +92,9 @@ public:
     // operations count as part of the outermost.
     bool BeginOperation() { return file_.BeginOperation(); }
     bool CommitOperation() { return file_.CommitOperation(); }
+    // Undoes the outermost operation's writes and reads the index again
+    // from the file as it was put back.
+    bool RollBackOperation();
 
     int NextRecord() const { return nextRecord_; }
     const std::vector<PlayerIndexEntry>& PlayerIndex() const { return index_; }
@@ -166,6 +169,14 @@ public:
 
     // False when the journal could not be written.
     bool Started() const { return open_; }
+    // Ends it by undoing its writes: after a failed write, the file is as
+    // it was before the operation.
+    void RollBack() {
+        if (open_) {
+            open_ = false;
+            players_.RollBackOperation();
+        }
+    }
     void End() {
         if (open_) {
             open_ = false;

@@ -12,8 +12,61 @@
 
 namespace kvl {
 
-bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write,
-                        QString* error) {
+namespace {
+
+constexpr char kJournalMagic[8] = {'K', 'V', 'L', 'J', 'R', 'N', 'L', '1'};
+constexpr qsizetype kJournalHeader = 8 + 8;
+
+// The planned fault of the writes.
+struct FaultPlan {
+    int Countdown = 0;
+    WriteFault Fault = WriteFault::None;
+    bool DiskIsFull = false;
+};
+
+FaultPlan& Plan() {
+    static FaultPlan plan = [] {
+        FaultPlan fromEnvironment;
+        const int n = qEnvironmentVariableIntValue("KORVELLA_TEST_CRASH_AT_WRITE");
+        if (n > 0) {
+            const QByteArray kind = qgetenv("KORVELLA_TEST_WRITE_FAULT");
+            const WriteFault fault = kind == "fail"    ? WriteFault::Fail
+                                     : kind == "short" ? WriteFault::ShortWrite
+                                     : kind == "full"  ? WriteFault::DiskFull
+                                                       : WriteFault::Crash;
+            fromEnvironment = {n, fault};
+        }
+        return fromEnvironment;
+    }();
+    return plan;
+}
+
+// The fault due at this write, if any.
+WriteFault DueFault() {
+    FaultPlan& plan = Plan();
+    if (plan.DiskIsFull) {
+        return WriteFault::DiskFull;
+    }
+    if (plan.Fault == WriteFault::None || plan.Countdown <= 0) {
+        return WriteFault::None;
+    }
+    if (--plan.Countdown > 0) {
+        return WriteFault::None;
+    }
+    const WriteFault due = plan.Fault;
+    plan.Fault = WriteFault::None;
+    plan.DiskIsFull = due == WriteFault::DiskFull;
+    return due;
+}
+
+bool SyncToDisk(QFile& file) {
+    return file.flush() && ::fsync(file.handle()) == 0;
+}
+
+// A whole-file save; `counted` says whether the test seam sees it (putting a
+// file back from its journal is not one of the writes a test plans faults at).
+bool Save(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error,
+          bool counted) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error) {
@@ -29,6 +82,22 @@ bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&
         file.cancelWriting();
         return false;
     }
+    // The replacement is the save's one write that counts: a fault leaves
+    // the old file in place (or, for a crash, the unfinished copy beside it).
+    if (const WriteFault fault = counted ? DueFault() : WriteFault::None;
+        fault != WriteFault::None) {
+        if (fault == WriteFault::Crash) {
+            file.flush();
+            ::_exit(86);
+        }
+        if (error) {
+            *error = fault == WriteFault::DiskFull
+                         ? QStringLiteral("No space left on device")
+                         : QStringLiteral("the file was not written whole");
+        }
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         if (error) {
             *error = file.errorString();
@@ -36,6 +105,13 @@ bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write,
+                        QString* error) {
+    return Save(path, write, error, true);
 }
 
 std::optional<QByteArray> ReadWholeFile(QFile& file, qint64 limit, QString* error) {
@@ -70,51 +146,8 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* e
         path, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, error);
 }
 
-namespace {
-
-constexpr char kJournalMagic[8] = {'K', 'V', 'L', 'J', 'R', 'N', 'L', '1'};
-constexpr qsizetype kJournalHeader = 8 + 8;
-
-// The planned fault of the record writes.
-struct FaultPlan {
-    int Countdown = 0;
-    WriteFault Fault = WriteFault::None;
-};
-
-FaultPlan& Plan() {
-    static FaultPlan plan = [] {
-        FaultPlan fromEnvironment;
-        const int n = qEnvironmentVariableIntValue("KORVELLA_TEST_CRASH_AT_WRITE");
-        if (n > 0) {
-            fromEnvironment = {n, WriteFault::Crash};
-        }
-        return fromEnvironment;
-    }();
-    return plan;
-}
-
-// The fault due at this write, if any.
-WriteFault DueFault() {
-    FaultPlan& plan = Plan();
-    if (plan.Fault == WriteFault::None || plan.Countdown <= 0) {
-        return WriteFault::None;
-    }
-    if (--plan.Countdown > 0) {
-        return WriteFault::None;
-    }
-    const WriteFault due = plan.Fault;
-    plan.Fault = WriteFault::None;
-    return due;
-}
-
-bool SyncToDisk(QFile& file) {
-    return file.flush() && ::fsync(file.handle()) == 0;
-}
-
-} // namespace
-
 void InjectWriteFault(int nth, WriteFault fault) {
-    Plan() = {nth, nth > 0 ? fault : WriteFault::None};
+    Plan() = {nth, nth > 0 ? fault : WriteFault::None, false};
 }
 
 bool RecordFile::Open(const QString& path) {
@@ -163,6 +196,8 @@ bool RecordFile::BeginOperation() {
         !SaveFileAtomically(JournalPath(file_.fileName()), journal)) {
         return false;
     }
+    journal_ = journal;
+    journaled_.clear();
     operationDepth_ = 1;
     return true;
 }
@@ -179,6 +214,7 @@ bool RecordFile::CommitOperation() {
         RollBackOperation();
         return false;
     }
+    journal_.clear();
     return QFile::remove(JournalPath(file_.fileName()));
 }
 
@@ -189,27 +225,154 @@ bool RecordFile::RollBackOperation() {
     if (--operationDepth_ > 0) {
         return true;
     }
+    journal_.clear();
     const bool applied = ApplyJournal(nullptr);
     size_ = file_.size();
     return applied;
 }
 
-bool RecordFile::ApplyJournal(bool* applied) {
-    const QString journalPath = JournalPath(file_.fileName());
-    QFile journal(journalPath);
-    if (!journal.open(QIODevice::ReadOnly)) {
+namespace {
+
+// A journal: the magic, the file's length and its bytes, then for each other
+// file the operation replaces whole, the length of its name, the name, 1 if
+// it existed (0 if not), its length and its bytes. Integers little-endian.
+struct JournalEntry {
+    QString Name;
+    bool Existed = false;
+    QByteArrayView Bytes;
+};
+struct Journal {
+    QByteArrayView Before;
+    std::vector<JournalEntry> Others;
+};
+
+void AppendBytes(QByteArray& out, QByteArrayView bytes) {
+    char length[8];
+    qToLittleEndian<quint64>(quint64(bytes.size()), length);
+    out.append(length, 8);
+    out.append(bytes);
+}
+
+// Empty when the bytes are not a whole journal of ours.
+std::optional<Journal> ParseJournal(QByteArrayView bytes) {
+    qsizetype at = 0;
+    const auto take = [&](qsizetype n) -> std::optional<QByteArrayView> {
+        if (n < 0 || n > bytes.size() - at) {
+            return std::nullopt;
+        }
+        const QByteArrayView part = bytes.sliced(at, n);
+        at += n;
+        return part;
+    };
+    const auto takeBytes = [&]() -> std::optional<QByteArrayView> {
+        const std::optional<QByteArrayView> length = take(8);
+        if (!length) {
+            return std::nullopt;
+        }
+        const quint64 n = qFromLittleEndian<quint64>(length->data());
+        return n > quint64(bytes.size()) ? std::nullopt : take(qsizetype(n));
+    };
+    const std::optional<QByteArrayView> magic = take(sizeof kJournalMagic);
+    if (!magic || std::memcmp(magic->data(), kJournalMagic, sizeof kJournalMagic) != 0) {
+        return std::nullopt;
+    }
+    Journal journal;
+    const std::optional<QByteArrayView> before = takeBytes();
+    if (!before) {
+        return std::nullopt;
+    }
+    journal.Before = *before;
+    while (at < bytes.size()) {
+        const std::optional<QByteArrayView> nameLength = take(2);
+        const std::optional<QByteArrayView> name =
+            nameLength ? take(qFromLittleEndian<quint16>(nameLength->data())) : std::nullopt;
+        const std::optional<QByteArrayView> existed = name ? take(1) : std::nullopt;
+        const std::optional<QByteArrayView> other = existed ? takeBytes() : std::nullopt;
+        if (!other || (existed->front() != 0 && existed->front() != 1)) {
+            return std::nullopt;
+        }
+        JournalEntry entry{QString::fromUtf8(*name), existed->front() == 1, *other};
+        if (!IsPlainFileName(entry.Name)) {
+            return std::nullopt;
+        }
+        journal.Others.push_back(entry);
+    }
+    return journal;
+}
+
+} // namespace
+
+bool RecordFile::JournalAlso(const QString& path) {
+    if (operationDepth_ == 0) {
         return false;
     }
-    const QByteArray bytes = journal.readAll();
-    journal.close();
-    if (bytes.size() < kJournalHeader ||
-        std::memcmp(bytes.constData(), kJournalMagic, sizeof kJournalMagic) != 0 ||
-        qFromLittleEndian<quint64>(bytes.constData() + 8) !=
-            quint64(bytes.size() - kJournalHeader)) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (QDir::cleanPath(info.absolutePath()) !=
+            QDir::cleanPath(QFileInfo(file_.fileName()).absolutePath()) ||
+        !IsPlainFileName(name) || name.toUtf8().size() > 0xFFFF) {
+        return false;
+    }
+    if (journaled_.contains(name)) {
+        return true;
+    }
+    QByteArray journal = journal_;
+    const QByteArray nameBytes = name.toUtf8();
+    char nameLength[2];
+    qToLittleEndian<quint16>(quint16(nameBytes.size()), nameLength);
+    journal.append(nameLength, 2);
+    journal.append(nameBytes);
+    QFile other(path);
+    if (other.exists()) {
+        std::optional<QByteArray> bytes;
+        if (!other.open(QIODevice::ReadOnly) ||
+            !(bytes = ReadWholeFile(other, DataTextFileLimit))) {
+            return false;
+        }
+        journal.append('\1');
+        AppendBytes(journal, *bytes);
+    } else {
+        journal.append('\0');
+        AppendBytes(journal, {});
+    }
+    if (!SaveFileAtomically(JournalPath(file_.fileName()), journal)) {
+        return false;
+    }
+    journal_ = journal;
+    journaled_ << name;
+    return true;
+}
+
+bool RecordFile::ApplyJournal(bool* applied) {
+    const QString journalPath = JournalPath(file_.fileName());
+    QFile journalFile(journalPath);
+    if (!journalFile.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = journalFile.readAll();
+    journalFile.close();
+    const std::optional<Journal> journal = ParseJournal(bytes);
+    if (!journal) {
         // Not one of ours, or not whole: the file was never written under it.
         return QFile::remove(journalPath);
     }
-    const QByteArrayView before = QByteArrayView(bytes).sliced(kJournalHeader);
+    const QDir folder = QFileInfo(file_.fileName()).absoluteDir();
+    for (const JournalEntry& other : journal->Others) {
+        const QString path = folder.filePath(other.Name);
+        const bool putBack =
+            other.Existed ? Save(
+                                path,
+                                [&](QIODevice& out) {
+                                    return out.write(other.Bytes.data(), other.Bytes.size()) ==
+                                           other.Bytes.size();
+                                },
+                                nullptr, false)
+                          : (!QFileInfo::exists(path) || QFile::remove(path));
+        if (!putBack) {
+            return false;
+        }
+    }
+    const QByteArrayView before = journal->Before;
     if (!file_.seek(0) || file_.write(before.data(), before.size()) != before.size() ||
         !file_.resize(before.size()) || !SyncToDisk(file_)) {
         return false;
@@ -294,8 +457,10 @@ bool RecordFile::Write(qint64 recordNumber, const QByteArray& bytes) {
         return false;
     }
     if (const WriteFault fault = DueFault(); fault != WriteFault::None) {
-        file_.write(record.left(recordLength_ / 2));
-        file_.flush();
+        if (fault == WriteFault::ShortWrite || fault == WriteFault::Crash) {
+            file_.write(record.left(recordLength_ / 2));
+            file_.flush();
+        }
         if (fault == WriteFault::Crash) {
             ::_exit(86);
         }

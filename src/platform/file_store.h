@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -79,6 +80,12 @@ public:
     bool CommitOperation();
     // Puts the file back as the outermost BeginOperation found it.
     bool RollBackOperation();
+    // Within an operation, before it replaces the whole file at `path` (one
+    // in the same folder, such as a text file that goes with the records):
+    // that file's present content, or its absence, joins the journal, so a
+    // rollback puts it back too. Replace it with SaveFileAtomically before
+    // the commit. False when the journal could not be written.
+    bool JournalAlso(const QString& path);
     bool InOperation() const { return operationDepth_ > 0; }
     // Whether the last Open put back an interrupted operation.
     bool RolledBackOnOpen() const { return rolledBackOnOpen_; }
@@ -96,6 +103,8 @@ private:
     QFile file_;
     qint64 size_ = 0;
     int operationDepth_ = 0;
+    QByteArray journal_;    // the outermost operation's journal, as written
+    QStringList journaled_; // the other files it holds
     bool rolledBackOnOpen_ = false;
 };
 
@@ -104,12 +113,16 @@ private:
 // written (then `writes` never ran) or the writes failed.
 bool InOneOperation(RecordFile& file, const std::function<bool()>& writes);
 
-// Test seam of the record writes: the `nth` record write from now on fails
-// (Fail), writes half the record and fails (ShortWrite), or writes half the
-// record and ends the process at once, as a crash or a kill would (Crash).
-// The environment variable KORVELLA_TEST_CRASH_AT_WRITE=N sets up a Crash for
-// a whole program run.
-enum class WriteFault { None, Fail, ShortWrite, Crash };
+// Test seam of the writes to disk (each record write and each whole-file
+// save, a journal's too, counts as one): the `nth` write from now on fails
+// having written nothing (Fail), writes half the record and fails
+// (ShortWrite), fails as on a full disk, and so does every write after it
+// until the seam is set again (DiskFull), or writes half the record and ends
+// the process at once, as a crash or a kill would (Crash). The environment
+// variable KORVELLA_TEST_CRASH_AT_WRITE=N sets up a fault for a whole program
+// run: a Crash, or the kind KORVELLA_TEST_WRITE_FAULT names (fail, short,
+// full, crash).
+enum class WriteFault { None, Fail, ShortWrite, DiskFull, Crash };
 void InjectWriteFault(int nth, WriteFault fault);
 
 // The entry of `folder` whose name equals `name` without regard to case:

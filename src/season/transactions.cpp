@@ -325,10 +325,13 @@ bool UpdateTransFile(League& league, TransactionBook& book) {
             }
         }
     }
-    // The deposits are written under the team file's journal and the
-    // transaction file is replaced last, so a stop before that replacement
-    // leaves both files as they were.
+    // The deposits and the transaction file are one operation: the team
+    // file's journal holds the transaction file too, so a failure or a stop
+    // anywhere before the commit puts both back.
     const bool written = league.WriteAsOneOperation([&] {
+        if (!league.JournalAlso(TransFilePath(league))) {
+            return false;
+        }
         for (int team = 1; team <= book.Teams; ++team) {
             TeamRecord record;
             if (!league.GetRecord(team, record)) {

@@ -1,6 +1,7 @@
 #include "draft/restore_from_draft.h"
 #include "league/league.h"
 #include "support/league_fixture.h"
+#include "support/write_fault_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,38 @@ TEST(RestoreFromDraft, RostersComeBackFromTheDraftPicks) {
     EXPECT_EQ(two.Rosters[0][28].RecordKey, QStringLiteral("0302"));
     EXPECT_TRUE(two.Rosters[0][29].IsEmpty());
     EXPECT_EQ(three.Rosters[5][29].RecordKey, QStringLiteral("0303"));
+}
+
+// A fault at any write of the restore leaves every team as it was.
+TEST(RestoreFromDraft, AFaultAtAnyWriteLeavesEveryTeamAsItWas) {
+    test::TestSession t;
+    League league{t.session()};
+    ASSERT_TRUE(test::OpenFreshLeague(t, league));
+    league.Options.NumberOfTeams = 4;
+    league.Options.DraftRounds = 2;
+    ASSERT_TRUE(league.WriteLeagueOptions());
+    for (int round = 1; round <= 2; ++round) {
+        for (int pick = 1; pick <= 4; ++pick) {
+            league.Draft.SetDraft(round, pick, DraftRecord::Owner, pick);
+            league.Draft.SetDraft(round, pick, DraftRecord::Player, round * 10 + pick);
+        }
+    }
+    ASSERT_TRUE(league.PutRecord(19));
+    const auto open = [&] {
+        league.CloseTeamFile();
+        t.session().SelectedLeagueFolder = QStringLiteral("DATA001");
+        ASSERT_TRUE(league.OpenTeamFile());
+    };
+    const int writes = test::SweepWriteFaults(
+        {league.FolderPath() + QStringLiteral("/KVLTEAM.DAT")}, open,
+        [&] {
+            t.prompter.Expect(
+                QStringLiteral("Request to reload rosters from original draft. Proceed?"),
+                Answer::Yes);
+            return RestoreRostersFromDraft(t.session(), league);
+        },
+        open);
+    EXPECT_EQ(writes, 1 + 4); // the journal, then each team
 }
 
 } // namespace

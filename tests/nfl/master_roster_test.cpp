@@ -1,6 +1,7 @@
 #include "nfl/master_roster.h"
 #include "nfl/nfl_tables.h"
 #include "support/test_session.h"
+#include "support/write_fault_sweep.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -146,6 +147,23 @@ TEST_F(MasterRosterTest, LoadWritesPlayersThenTheUnitsOfEveryTeam) {
         EXPECT_EQ(r.Week(21).Stat(3), u.Stat3) << u.Record;
         EXPECT_EQ(r.Salary, 0);
     }
+}
+
+// A failed, cut-short or interrupted write anywhere in a load leaves the
+// player file as it was (put back at once, or when it is next opened).
+TEST_F(MasterRosterTest, AFaultAtAnyWriteOfALoadLeavesTheFileAsItWas) {
+    WriteText(Path("PLAYERS.NFL"),
+              {Line("Back,Full", 123, "DAL", "RB"), Line("Kicker,Kim", 126, "GB", "K")});
+    options.InitialLoadAnswer = false;
+    const auto open = [&] {
+        players.Close();
+        ASSERT_TRUE(players.OpenNFLFile());
+    };
+    const int writes = test::SweepWriteFaults(
+        {FileBytesPath()}, open,
+        [&] { return PreloadNFLFile(ts.session(), players, options, progress).Loaded; }, open);
+    // The journal, two players, the units of every team, the header.
+    EXPECT_EQ(writes, 1 + 2 + 7 * NflTeamCount + 1);
 }
 
 TEST_F(MasterRosterTest, LoadWithoutPlayerLinesChangesNothing) {

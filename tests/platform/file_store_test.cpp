@@ -165,10 +165,11 @@ TEST(RecordFile, AnOperationIsAllOrNothing) {
     EXPECT_FALSE(QFileInfo::exists(journal));
     const QByteArray committed = ReadAll(path);
 
-    // The second write is cut short and the process ends there.
+    // The second record write (the journal is the first write) is cut short
+    // and the process ends there.
     const pid_t child = fork();
     if (child == 0) {
-        InjectWriteFault(2, WriteFault::Crash);
+        InjectWriteFault(3, WriteFault::Crash);
         file.BeginOperation();
         file.Write(1, "xxxxxxxx");
         file.Write(2, "yyyyyyyy");
@@ -193,6 +194,105 @@ TEST(RecordFile, AnOperationIsAllOrNothing) {
     EXPECT_FALSE(reopened.RolledBackOnOpen());
     EXPECT_EQ(ReadAll(path), committed);
     EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
+// What each planned fault does to the write it hits and to those after it.
+TEST(RecordFile, EachPlannedFaultHitsItsWrite) {
+    struct Case {
+        WriteFault fault;
+        QByteArray record1; // after the second write, the one the fault hits
+        bool laterWritesFail;
+        const char* saveError;
+    };
+    const Case cases[] = {
+        {WriteFault::Fail, "aaaaaaaa", false, "the file was not written whole"},
+        {WriteFault::ShortWrite, "xxxxaaaa", false, "the file was not written whole"},
+        {WriteFault::DiskFull, "aaaaaaaa", true, "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("KVLTEAM.DAT"));
+        const QString other = dir.filePath(QStringLiteral("KVLTRANS.DAT"));
+        WriteFile(path, QByteArray(8, 'a') + QByteArray(8, 'b'));
+        WriteFile(other, "old");
+        RecordFile file(8);
+        ASSERT_TRUE(file.Open(path));
+        InjectWriteFault(2, c.fault);
+        EXPECT_TRUE(file.Write(2, "yyyyyyyy"));
+        EXPECT_FALSE(file.Write(1, "xxxxxxxx"));
+        EXPECT_EQ(ReadAll(path), c.record1 + "yyyyyyyy") << int(c.fault);
+        EXPECT_EQ(file.Write(2, "zzzzzzzz"), !c.laterWritesFail) << int(c.fault);
+        QString error;
+        if (c.laterWritesFail) {
+            EXPECT_FALSE(SaveFileAtomically(other, QByteArray("new"), &error));
+            EXPECT_EQ(error, QString::fromLatin1(c.saveError));
+            EXPECT_EQ(ReadAll(other), "old");
+        }
+        InjectWriteFault(0, WriteFault::None);
+        EXPECT_TRUE(file.Write(1, "cccccccc"));
+        // A whole-file save hit by the fault leaves the old file alone.
+        InjectWriteFault(1, c.fault);
+        EXPECT_FALSE(SaveFileAtomically(other, QByteArray("new"), &error));
+        EXPECT_EQ(error, QString::fromLatin1(c.saveError));
+        EXPECT_EQ(ReadAll(other), "old");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << int(c.fault);
+        InjectWriteFault(0, WriteFault::None);
+    }
+}
+
+// A whole file replaced within an operation goes back with the records: on
+// a rollback, and when the process ended before the commit. A file the
+// operation created is removed again.
+TEST(RecordFile, AFileJournaledWithTheOperationGoesBackWithIt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("KVLTEAM.DAT"));
+    const QString kept = dir.filePath(QStringLiteral("KVLTRANS.DAT"));
+    const QString made = dir.filePath(QStringLiteral("NEW.DAT"));
+    WriteFile(path, QByteArray(8, 'a'));
+    WriteFile(kept, "old transactions");
+    RecordFile file(8);
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_FALSE(file.JournalAlso(kept)); // only within an operation
+
+    const auto change = [&] {
+        ASSERT_TRUE(file.BeginOperation());
+        ASSERT_TRUE(file.JournalAlso(kept));
+        ASSERT_TRUE(file.JournalAlso(made));
+        ASSERT_TRUE(file.JournalAlso(kept)); // once is enough
+        EXPECT_FALSE(file.JournalAlso(dir.filePath(QStringLiteral("sub/KVLTRANS.DAT"))));
+        ASSERT_TRUE(file.Write(1, "bbbbbbbb"));
+        ASSERT_TRUE(SaveFileAtomically(kept, QByteArray("new transactions")));
+        ASSERT_TRUE(SaveFileAtomically(made, QByteArray("made")));
+    };
+    change();
+    ASSERT_TRUE(file.RollBackOperation());
+    EXPECT_EQ(ReadAll(path), QByteArray(8, 'a'));
+    EXPECT_EQ(ReadAll(kept), "old transactions");
+    EXPECT_FALSE(QFileInfo::exists(made));
+
+    const pid_t child = fork();
+    if (child == 0) {
+        change();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadAll(kept), "new transactions");
+    file.Close();
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_TRUE(file.RolledBackOnOpen());
+    EXPECT_EQ(ReadAll(path), QByteArray(8, 'a'));
+    EXPECT_EQ(ReadAll(kept), "old transactions");
+    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_FALSE(QFileInfo::exists(RecordFile::JournalPath(path)));
+
+    change();
+    ASSERT_TRUE(file.CommitOperation());
+    EXPECT_EQ(ReadAll(path), QByteArray("bbbbbbbb"));
+    EXPECT_EQ(ReadAll(kept), "new transactions");
+    EXPECT_EQ(ReadAll(made), "made");
+    EXPECT_FALSE(QFileInfo::exists(RecordFile::JournalPath(path)));
 }
 
 TEST(RecordFile, AShortTailIsNoRecord) {

@@ -189,7 +189,8 @@ TEST_F(StatsImportBatchTest, SeveralWeeksLandInTheirSlotsAndRollUpIntoTheUnits) 
 // player file is opened, with one message; the week then imports whole.
 TEST_F(StatsImportBatchTest, AnImportEndedMidWeekIsUndoneWhenThePlayerFileOpens) {
     const QByteArray before = ReadAll(dir.filePath("NFLROSTR.DAT"));
-    for (const int nth : {1, 300}) {
+    // The first write is the journal's; the second the first record's.
+    for (const int nth : {2, 300}) {
         qputenv("KORVELLA_TEST_CRASH_AT_WRITE", QByteArray::number(nth));
         const BatchRun crashed = Import(1);
         qunsetenv("KORVELLA_TEST_CRASH_AT_WRITE");

@@ -7,6 +7,7 @@
 #include "season/trades.h"
 #include "season/transactions.h"
 #include "support/test_session.h"
+#include "support/write_fault_sweep.h"
 
 #include <QFile>
 
@@ -206,6 +207,36 @@ TEST_F(TransactionLeagueTest, TheBookIsRewrittenWholeWithItsDeposits) {
     EXPECT_EQ(r.PrepayDeposit, Dollars(20));
     EXPECT_TRUE(ts.prompter.Failures().isEmpty())
         << ts.prompter.Failures().join('\n').toStdString();
+}
+
+// The transaction file and the deposits change together or not at all,
+// whichever write fails or is interrupted.
+TEST_F(TransactionLeagueTest, AFaultAtAnyWriteLeavesTheBookAndTheDepositsAsTheyWere) {
+    WriteFile(" 2 1    Y    1.00  first\r\n");
+    SetDeposit(2, Dollars(20));
+    const QString name = ts.session().CurrentLeagueFolder;
+    const QStringList watched{league.FolderPath() + "/KVLTEAM.DAT", TransFilePath(league)};
+    const auto open = [&] {
+        league.CloseTeamFile();
+        ts.session().SelectedLeagueFolder = name;
+        ASSERT_TRUE(league.OpenTeamFile());
+    };
+    const int writes = SweepWriteFaults(
+        watched, open,
+        [&] {
+            std::optional<TransactionBook> book = LoadTransactionBook(league);
+            if (!book) {
+                return false;
+            }
+            PutTransaction(*book, 1, Tx(1, 3, false, Dollars(4), "fee"));
+            book->Deposits[0] = Dollars(10);
+            book->Deposits[2] = Dollars(7);
+            return UpdateTransFile(league, *book);
+        },
+        open);
+    // The journal, the transaction file added to it, two deposits, the
+    // transaction file.
+    EXPECT_EQ(writes, 5);
 }
 
 TEST_F(TransactionLeagueTest, AnAmountTooWideForTheFileWritesNothing) {

@@ -334,9 +334,11 @@ TEST_F(UpdateStandingsTest, AWriteThatFailsAnywhereLeavesTheTeamFileAsItWas) {
         Lineup(t, 1, t, 0, {0, 0, 0});
     }
     const QByteArray before = TeamFileBytes();
-    for (const WriteFault fault : {WriteFault::Fail, WriteFault::ShortWrite}) {
-        // Four team records, then the league's options, schedule and draft.
-        for (int nth = 1; nth <= 7; ++nth) {
+    for (const WriteFault fault :
+         {WriteFault::Fail, WriteFault::ShortWrite, WriteFault::DiskFull}) {
+        // The journal, four team records, then the league's options,
+        // schedule and draft.
+        for (int nth = 1; nth <= 8; ++nth) {
             InjectWriteFault(nth, fault);
             EXPECT_EQ(RunOnce(), UpdateStandingsResult::Failed) << nth;
             InjectWriteFault(0, WriteFault::None);
