@@ -41,10 +41,8 @@ QByteArray RecordBytes(int records, int length, int seed) {
     return bytes;
 }
 
-struct Fixture {
-    Fixture()
-        : services{prompter, errors, clock, random, clipboard, sound, processes, secrets},
-          session(services, dir.path()) {
+struct Fixture : kvl::bench::BenchSession<> {
+    Fixture() {
         EnsureSettingsFile(session);
         ReadIni(session);
         WriteFile(session.ProgramPath("NFLROSTR.DAT"),
@@ -61,19 +59,8 @@ struct Fixture {
         }
         archive = outside.filePath("KVLBU.ZIP");
     }
-    QTemporaryDir dir;
     QTemporaryDir outside;
     QString archive;
-    QuietPrompter prompter;
-    IgnoringErrorSink errors;
-    FixedClock clock{QDateTime(QDate(2022, 9, 11), QTime(13, 0))};
-    SeededRandom random{1};
-    MemoryClipboard clipboard;
-    SilentSoundPlayer sound;
-    SystemProcessLauncher processes;
-    MemorySecretStore secrets;
-    Services services;
-    Session session;
 };
 
 void BM_Backup(benchmark::State& state) {

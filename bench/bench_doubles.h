@@ -2,6 +2,11 @@
 
 #include "platform/error_report.h"
 #include "platform/prompter.h"
+#include "platform/services.h"
+#include "program/session.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
 
 namespace kvl::bench {
 
@@ -21,6 +26,26 @@ public:
 class IgnoringErrorSink : public ErrorSink {
 public:
     void Report(ErrorReport) override {}
+};
+
+// A session in a temporary program folder with doubles for every way out:
+// the fixture a benchmark builds its files in.
+template <class Answers = QuietPrompter>
+struct BenchSession {
+    BenchSession()
+        : services{prompter, errors, clock, random, clipboard, sound, processes, secrets},
+          session(services, dir.path()) {}
+    QTemporaryDir dir;
+    Answers prompter;
+    IgnoringErrorSink errors;
+    FixedClock clock{QDateTime(QDate(2022, 9, 11), QTime(13, 0))};
+    SeededRandom random{1};
+    MemoryClipboard clipboard;
+    SilentSoundPlayer sound;
+    PlainProcessLauncher processes;
+    MemorySecretStore secrets;
+    Services services;
+    Session session;
 };
 
 } // namespace kvl::bench

@@ -91,10 +91,8 @@ inline void WriteWeek(const QString& folder, int week) {
     WriteLines(WeekFile(folder, week, "CS"), {QStringLiteral(";returns")});
 }
 
-struct Fixture {
-    Fixture()
-        : services{prompter, errors, clock, random, clipboard, sound, processes, secrets},
-          session(services, dir.path()) {
+struct Fixture : kvl::bench::BenchSession<AgreeingPrompter> {
+    Fixture() {
         session.Settings.ByeWeek = QString::fromLatin1(DefaultByeWeekSetting);
         for (int week = kWeeks; week >= 1; --week) {
             WriteWeek(dir.path(), week);
@@ -161,17 +159,6 @@ struct Fixture {
         }
     }
 
-    QTemporaryDir dir;
-    AgreeingPrompter prompter;
-    IgnoringErrorSink errors;
-    FixedClock clock{QDateTime(QDate(2022, 9, 11), QTime(13, 0))};
-    SeededRandom random{1};
-    MemoryClipboard clipboard;
-    SilentSoundPlayer sound;
-    SystemProcessLauncher processes;
-    MemorySecretStore secrets;
-    Services services;
-    Session session;
     PlayerFile players{session};
     League league{session};
 };

@@ -149,10 +149,8 @@ LeagueOptions RichRules() {
     return o;
 }
 
-struct Season {
-    Season()
-        : services{prompter, errors, clock, random, clipboard, sound, processes, secrets},
-          session(services, dir.path()), players(session) {
+struct Season : kvl::bench::BenchSession<> {
+    Season() : players(session) {
         session.Settings.ByeWeek = QString::fromLatin1(DefaultByeWeekSetting);
         WriteFullPlayerFile();
         players.OpenNFLFile();
@@ -193,17 +191,6 @@ struct Season {
         file.write(bytes);
     }
 
-    QTemporaryDir dir;
-    QuietPrompter prompter;
-    IgnoringErrorSink errors;
-    FixedClock clock{QDateTime(QDate(2022, 9, 11), QTime(13, 0))};
-    SeededRandom random{1};
-    MemoryClipboard clipboard;
-    SilentSoundPlayer sound;
-    SystemProcessLauncher processes;
-    MemorySecretStore secrets;
-    Services services;
-    Session session;
     PlayerFile players;
     LeagueOptions options;
     std::vector<PlayerRecord> records;

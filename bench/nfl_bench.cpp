@@ -19,22 +19,7 @@ namespace {
 using bench::IgnoringErrorSink;
 using bench::QuietPrompter;
 
-struct Fixture {
-    Fixture()
-        : services{prompter, errors, clock, random, clipboard, sound, processes, secrets},
-          session(services, dir.path()) {}
-    QTemporaryDir dir;
-    QuietPrompter prompter;
-    IgnoringErrorSink errors;
-    FixedClock clock{QDateTime(QDate(2022, 9, 11), QTime(13, 0))};
-    SeededRandom random{1};
-    MemoryClipboard clipboard;
-    SilentSoundPlayer sound;
-    SystemProcessLauncher processes;
-    MemorySecretStore secrets;
-    Services services;
-    Session session;
-};
+struct Fixture : kvl::bench::BenchSession<> {};
 
 // About 3,000 players over the 32 teams, as the service publishes them.
 void WriteMasterFile(const QString& path, int count, int firstNumber, int teamShift) {

@@ -23,10 +23,8 @@ using bench::QuietPrompter;
 
 constexpr int kPlayers = 3000;
 
-struct Folder {
-    Folder()
-        : services{prompter, errors, clock, random, clipboard, sound, processes, secrets},
-          session(services, dir.path()) {
+struct Folder : kvl::bench::BenchSession<> {
+    Folder() {
         // The units last, as a load writes them, so that finding them means
         // passing every player.
         std::vector<PlayerRecord> all;
@@ -62,17 +60,6 @@ struct Folder {
         file.write(bytes);
     }
 
-    QTemporaryDir dir;
-    QuietPrompter prompter;
-    IgnoringErrorSink errors;
-    FixedClock clock{QDateTime(QDate(2022, 9, 11), QTime(13, 0))};
-    SeededRandom random{1};
-    MemoryClipboard clipboard;
-    SilentSoundPlayer sound;
-    SystemProcessLauncher processes;
-    MemorySecretStore secrets;
-    Services services;
-    Session session;
     QString path;
 };
 

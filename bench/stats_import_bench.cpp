@@ -60,10 +60,8 @@ void DoublePlayers(const QString& path) {
     file.write(out + copies);
 }
 
-struct Folder {
-    explicit Folder(bool doubled)
-        : services{prompter, errors, clock, random, clipboard, sound, processes, secrets},
-          session(services, dir.path()), players(session) {
+struct Folder : kvl::bench::BenchSession<> {
+    explicit Folder(bool doubled) : players(session) {
         ok = QProcess::execute(QStringLiteral(KVL_SAMPLE_DATA_PATH),
                                {QStringLiteral("--out"), dir.path(), QStringLiteral("--seed"),
                                 QStringLiteral("2022")}) == 0;
@@ -97,17 +95,6 @@ struct Folder {
                players.OpenNFLFile();
     }
 
-    QTemporaryDir dir;
-    QuietPrompter prompter;
-    IgnoringErrorSink errors;
-    FixedClock clock{QDateTime(QDate(2022, 9, 11), QTime(13, 0))};
-    SeededRandom random{1};
-    MemoryClipboard clipboard;
-    SilentSoundPlayer sound;
-    SystemProcessLauncher processes;
-    MemorySecretStore secrets;
-    Services services;
-    Session session;
     PlayerFile players;
     std::optional<StatsFileSet> files;
     int records = 0;
