@@ -32,6 +32,22 @@ int RunInner(BatchContext& context, const QString& name, const QStringList& args
     return status;
 }
 
+// Prints a download's result. When `follow` is set the command `name` runs
+// after it (the import, the refresh): its result goes under `key`, and `done`
+// says whether it succeeded; its status is the command's.
+int PrintWithFollowUp(BatchContext& context, QJsonObject& json, bool follow, const QString& name,
+                      const QStringList& args, const QString& key, const QString& done) {
+    int status = ExitOk;
+    if (follow) {
+        QJsonValue inner;
+        status = RunInner(context, name, args, inner);
+        json.insert(key, inner);
+    }
+    json.insert(done, follow && status == ExitOk);
+    context.PrintJson(json);
+    return status;
+}
+
 QJsonArray FilesJson(const StatsDownloadResult& result) {
     QJsonArray files;
     for (const DownloadedFile& file : result.Files) {
@@ -102,24 +118,16 @@ int DownloadStats(BatchContext& context) {
     if (const int status = Download(context, false, request, json); status != ExitOk) {
         return status;
     }
-    bool imported = false;
+    QStringList args;
     if (import) {
-        QStringList args{session.ProgramPath(
-            DownloadFileName(DownloadStep::Offense, request.SeasonPrefix, week))};
+        args << session.ProgramPath(
+            DownloadFileName(DownloadStep::Offense, request.SeasonPrefix, week));
         if (clearWeek) {
             args << QStringLiteral("--clear-week");
         }
-        QJsonValue importJson;
-        const int status = RunInner(context, QStringLiteral("import-stats"), args, importJson);
-        imported = status == ExitOk;
-        json.insert(QStringLiteral("Import"), importJson);
-        json.insert(QStringLiteral("Imported"), imported);
-        context.PrintJson(json);
-        return status;
     }
-    json.insert(QStringLiteral("Imported"), imported);
-    context.PrintJson(json);
-    return ExitOk;
+    return PrintWithFollowUp(context, json, import, QStringLiteral("import-stats"), args,
+                             QStringLiteral("Import"), QStringLiteral("Imported"));
 }
 
 int DownloadRosters(BatchContext& context) {
@@ -135,17 +143,8 @@ int DownloadRosters(BatchContext& context) {
         return status;
     }
     json.remove(QStringLiteral("Status"));
-    if (refresh) {
-        QJsonValue refreshJson;
-        const int status = RunInner(context, QStringLiteral("refresh-players"), {}, refreshJson);
-        json.insert(QStringLiteral("Refresh"), refreshJson);
-        json.insert(QStringLiteral("Refreshed"), status == ExitOk);
-        context.PrintJson(json);
-        return status;
-    }
-    json.insert(QStringLiteral("Refreshed"), false);
-    context.PrintJson(json);
-    return ExitOk;
+    return PrintWithFollowUp(context, json, refresh, QStringLiteral("refresh-players"), {},
+                             QStringLiteral("Refresh"), QStringLiteral("Refreshed"));
 }
 
 int StatsLogin(BatchContext& context) {
